@@ -1,0 +1,85 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <set>
+
+namespace st {
+
+namespace {
+
+std::string_view Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw UsageError("option " + args[i] + " needs a value");
+    return args[++i];
+}
+
+template <class T>
+T Number(std::string_view option, std::string_view text, T min) {
+    T value{};
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        throw UsageError("option " + std::string(option) + " expects a number, got \"" + std::string(text) + "\"");
+    if (value < min)
+        throw UsageError("option " + std::string(option) + " must be at least " + std::to_string(min) + ", got " +
+                         std::string(text));
+    return value;
+}
+
+}  // namespace
+
+GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
+    static const std::set<std::string, std::less<>> kPages = {"home"};
+    GameOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = Number<long long>(a, Value(args, i), 1);
+        } else if (a == "--seconds") {
+            const double s = Number<double>(a, Value(args, i), 0.0);
+            if (!(s > 0)) throw UsageError("option --seconds must be greater than 0");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            o.seed = Number<std::uint64_t>(a, Value(args, i), 0);
+        } else if (a == "--data-dir") {
+            const auto v = Value(args, i);
+            if (v.empty()) throw UsageError("option --data-dir needs a directory");
+            o.dataDir = std::string(v);
+        } else if (a == "--report") {
+            const auto v = Value(args, i);
+            if (v.empty()) throw UsageError("option --report needs a file");
+            o.report = std::string(v);
+        } else if (a == "--start") {
+            const auto v = Value(args, i);
+            if (!kPages.contains(v)) throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
+            o.start = std::string(v);
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw UsageError("unknown option \"" + a + "\" (try --help)");
+        }
+    }
+    return o;
+}
+
+const char* GameOptions::Usage() {
+    return "usage: sticktower [options]\n"
+           "  --headless          run without a window (fixed 1/60 s frames)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --start PAGE        home\n"
+           "  --seed N            seed of every random draw\n"
+           "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
+           "  --report FILE       write a JSON summary of the run at exit\n";
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sticktower";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "sticktower";
+    return "sticktower-data";
+}
+
+}  // namespace st

@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line. Parse() rejects unknown options and bad values with a
+// one-line message; the caller prints it and exits with code 2.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace st {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct GameOptions {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 0;
+    std::filesystem::path dataDir;  // empty: the user's data directory
+    std::filesystem::path report;
+    std::string start = "home";
+    bool help = false;
+
+    static GameOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+/// $XDG_DATA_HOME/sticktower, else ~/.local/share/sticktower, else ./sticktower-data.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace st

@@ -1,0 +1,24 @@
+#pragma once
+// The JSON summary written at exit with --report.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace st {
+
+struct RunReport {
+    long long frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    std::vector<double> frameMs;  // wall time of each frame
+    std::map<std::string, int> analytics;
+
+    /// Writes the report; false (and a debug line) when the file cannot be written.
+    bool Write(const std::filesystem::path& file) const;
+};
+
+/// Peak resident memory of this process in MiB.
+double PeakRssMb();
+
+}  // namespace st

@@ -1,0 +1,22 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/GameOptions.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    st::GameOptions options;
+    try {
+        options = st::GameOptions::Parse(args);
+    } catch (const st::UsageError& e) {
+        std::cerr << "sticktower: " << e.what() << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << st::GameOptions::Usage();
+        return 0;
+    }
+    return st::RunGame(options);
+}
