@@ -1,0 +1,21 @@
+#pragma once
+// Driver of the ARCore rig: reports ready to the switcher once the session tracks and its
+// current frame holds at least one point. Never happens on a platform without ARCore.
+#include "camera/ARCamera.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace st {
+
+class ARCoreCamera : public ComponentT<ARCoreCamera> {
+public:
+    Ref<st::ARCamera> ARCamera;
+
+    void Update() override;
+    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
+
+private:
+    bool _ready = false;
+};
+
+}  // namespace st

@@ -1,0 +1,21 @@
+#pragma once
+// Driver of the plain camera rig: it needs no tracking, so it reports ready to the switcher
+// on its first frame.
+#include "camera/ARCamera.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace st {
+
+class DefaultCamera : public ComponentT<DefaultCamera> {
+public:
+    Ref<st::ARCamera> ARCamera;
+
+    void Update() override;
+    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
+
+private:
+    bool _ready = false;
+};
+
+}  // namespace st

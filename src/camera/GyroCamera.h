@@ -1,0 +1,22 @@
+#pragma once
+// Driver of the gyroscope rig: turns its object with the device's attitude every frame, and
+// reports ready to the switcher at the first reading that is not the identity (the gyroscope
+// reads identity until it delivers). Until then the rotation is left alone.
+#include "camera/ARCamera.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace st {
+
+class GyroCamera : public ComponentT<GyroCamera> {
+public:
+    Ref<st::ARCamera> ARCamera;
+
+    void Update() override;
+    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
+
+private:
+    bool _ready = false;
+};
+
+}  // namespace st

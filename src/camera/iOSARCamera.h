@@ -1,0 +1,24 @@
+#pragma once
+// Driver of the ARKit rig: from its start it watches every ARKit frame and reports ready to
+// the switcher at the first frame whose point cloud is not empty.
+#include "camera/ARCamera.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace st {
+
+class iOSARCamera : public ComponentT<iOSARCamera> {
+public:
+    Ref<st::ARCamera> ARCamera;
+
+    /// Subscribes to the session's frame updates for good.
+    void Start() override;
+    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
+
+private:
+    void OnFrameUpdated(int pointCloudCount);
+
+    bool _ready = false;
+};
+
+}  // namespace st

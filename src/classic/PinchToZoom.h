@@ -1,0 +1,24 @@
+#pragma once
+// Two fingers spreading or pinching scale `Construction`: each local scale component changes
+// by 0.001 per pixel of change in the fingers' distance, clamped to [0.5, 2.5]. Needs no press.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace st {
+
+class PinchToZoom : public ComponentT<PinchToZoom> {
+public:
+    Ref<GameObject> Construction;
+    /// Raised whenever two touches are present, even if they do not move; never lowered.
+    bool DidZoom = false;
+
+    void Update() override;
+    void RemapRefs(const CloneMap& map) override { Construction.Remap(map); }
+
+private:
+    /// `delta`: previous minus current finger distance, pixels (positive shrinks).
+    void ZoomConstruction(float delta);
+};
+
+}  // namespace st

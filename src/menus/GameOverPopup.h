@@ -1,0 +1,51 @@
+#pragma once
+// The panel shown when a solo classic game or a stack tower game ends: shows the score and the
+// gems earned (score / 5), credits them at once, and offers to triple them for a rewarded
+// advertisement, to restart the mode just played, or to open the shop.
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/UiElements.h"
+
+namespace st {
+
+class AdService;
+
+class GameOverPopup : public ComponentT<GameOverPopup> {
+public:
+    // Set in the scene.
+    Ref<GameObject> GameOverBonusButton;
+    Ref<Button> GameOverRewardButton;
+    Ref<Text> GameOverScoreText;
+    Ref<Text> GameOverRewardText;
+    Ref<GameObject> ShopPage;
+    /// A component offering the ad service.
+    Ref<Component> AdManager;
+
+    // Set by the page that used the popup last.
+    int _score = 0;
+    std::string _currentGameMod;
+    bool _watchedAd = false;
+    std::function<void()> _onRestart;
+
+    void SetScore(int score) { _score = score; }
+    void SetCurrentGameMod(std::string mod) { _currentGameMod = std::move(mod); }
+    void SetOnRestartCallback(std::function<void()> callback) { _onRestart = std::move(callback); }
+    bool HasWatchedAds() const { return _watchedAd; }
+    void Hide();
+    void Display();
+    void GetBonusReward();
+    void Restart();
+    void GoToShop();
+
+    /// Gems a score earns before any bonus.
+    static int BaseGems(int score) { return score / 5; }
+
+private:
+    void OnBonusComplete();
+    void OnBonusError();
+};
+
+}  // namespace st
