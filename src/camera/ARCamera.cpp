@@ -23,8 +23,7 @@ void ARCamera::SwitchAR(bool useAR) {
     }
     try {
         Debug::Log("call check apk availability");
-        // The answer would come later and is not needed: a device that can start the
-        // service gets the AR rig, which reports ready only once it tracks.
+        // Its answer comes later and is not needed: the AR rig reports ready only once it tracks.
         ArCoreService::CheckAvailability();
         Debug::Log("after check apk availability");
         ChangeCamera(CameraType::ARCore);
