@@ -29,7 +29,7 @@ T Number(std::string_view option, std::string_view text, T min) {
 }  // namespace
 
 GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
-    static const std::set<std::string, std::less<>> kPages = {"home"};
+    static const std::set<std::string, std::less<>> kPages = {"home", "solo", "pvp", "pva"};
     GameOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -55,6 +55,12 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             const auto v = Value(args, i);
             if (!kPages.contains(v)) throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
             o.start = std::string(v);
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-bonus") {
+            o.bot = o.botBonus = true;
+        } else if (a == "--games") {
+            o.games = Number<int>(a, Value(args, i), 1);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -69,7 +75,10 @@ const char* GameOptions::Usage() {
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --start PAGE        home\n"
+           "  --start PAGE        home, solo, pvp or pva: as if the player pressed that control\n"
+           "  --bot               a built-in player plays through the same input a person gives\n"
+           "  --games N           with --bot: play N games, restarting from the game-over controls, then quit\n"
+           "  --bot-bonus         with --bot: watch the rewarded advertisement at each game over\n"
            "  --seed N            seed of every random draw\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
            "  --report FILE       write a JSON summary of the run at exit\n";

@@ -22,6 +22,9 @@ struct GameOptions {
     std::filesystem::path dataDir;  // empty: the user's data directory
     std::filesystem::path report;
     std::string start = "home";
+    bool bot = false;
+    int games = 1;
+    bool botBonus = false;
     bool help = false;
 
     static GameOptions Parse(const std::vector<std::string>& args);

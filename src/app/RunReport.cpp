@@ -34,6 +34,16 @@ bool RunReport::Write(const std::filesystem::path& file) const {
                      {"p99", Percentile(frameMs, 0.99)},
                      {"max", frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end())}};
     j["analytics"] = analytics;
+    if (classic) {
+        j["games_started"] = gamesStarted;
+        j["games_over"] = gamesOver;
+        j["scores"] = scores;
+        j["gems"] = gems;
+        j["sticks_live"] = sticksLive;
+        j["bodies_live"] = bodiesLive;
+        j["sticks_fallen"] = sticksFallen;
+        j["tower_max_drift"] = towerMaxDrift;
+    }
     j["peak_rss_mb"] = PeakRssMb();
     std::ofstream out(file);
     out << j.dump(2) << '\n';

@@ -13,6 +13,16 @@ struct RunReport {
     double wallSeconds = 0;
     std::vector<double> frameMs;  // wall time of each frame
     std::map<std::string, int> analytics;
+    // Classic game; absent from the report while no game page exists.
+    bool classic = false;
+    int gamesStarted = 0;
+    int gamesOver = 0;
+    std::vector<int> scores;
+    int gems = 0;
+    int sticksLive = 0;
+    int bodiesLive = 0;
+    int sticksFallen = 0;
+    double towerMaxDrift = 0;
 
     /// Writes the report; false (and a debug line) when the file cannot be written.
     bool Write(const std::filesystem::path& file) const;

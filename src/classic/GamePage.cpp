@@ -1,11 +1,8 @@
 #include "classic/GamePage.h"
 
 #include "ads/AdService.h"
-#if __has_include("camera/UIToggle.h")  // TEMP until the camera switcher lands
 #include "camera/ARCamera.h"
 #include "camera/UIToggle.h"
-#define ST_HAVE_CAMERA 1
-#endif
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
@@ -42,13 +39,9 @@ void GamePage::Start() {
     Show(HomeButton, true);
     LLEvent::On("game.stickTouched", [this] { OnStickTouched(); });
     LLEvent::On("Game.StickDestroy", [this](StickBehaviour* stick) { OnStickDestroyed(stick); });
-#ifdef ST_HAVE_CAMERA
     const bool arMode = ARCamera && ARCamera->ARMode();
     if (ARSwitchButton)
         if (auto* toggle = ARSwitchButton->GetComponent<UIToggle>()) toggle->SetState(arMode);
-#else
-    const bool arMode = false;
-#endif
     Show(RecenterButton, arMode);
 }
 
@@ -128,11 +121,7 @@ void GamePage::Recenter() {
 }
 
 void GamePage::SwitchAR() {
-#ifdef ST_HAVE_CAMERA
     const bool available = ARCamera && ARCamera->ARAvailable();
-#else
-    const bool available = false;
-#endif
     LogsManager::LogEvent("SwitchAR", AnalyticsParams{{"game_mode", mode}, {"available", available}});
     LogsManager::LogEvent("ARNotAvailable");
     Show(ARPopup, true);

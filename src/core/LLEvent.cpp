@@ -50,8 +50,8 @@ std::uint64_t Word(std::string_view name, std::size_t k) {
 std::uint64_t HashName(std::string_view name) {
     const std::size_t words = WordCount(name.size());
     if (words == 0) return 0;
-    const std::uint64_t h = (Word(name, 0) * 0x9E3779B97F4A7C15ull) ^ (Word(name, words - 1) * 0xC2B2AE3D27D4EB4Full) ^
-                            name.size();
+    const std::uint64_t h = (Word(name, 0) * 0x9E3779B97F4A7C15ull) ^
+                            (Word(name, words - 1) * 0xC2B2AE3D27D4EB4Full) ^ name.size();
     return h ^ (h >> 32);
 }
 
@@ -67,11 +67,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return Load8(p + n - 8) == Load8(q + n - 8);
 }
 
-struct NamedList {
-    std::string name;
-    List list;
-};
-
 class Registry {
 public:
     List* Find(std::string_view name) const { return Find(name, HashName(name)); }
@@ -81,23 +76,30 @@ public:
         if (List* list = Find(name, hash)) return *list;
         const auto at = std::upper_bound(hashes_.begin(), hashes_.end(), hash);
         const auto index = at - hashes_.begin();
-        lists_.insert(lists_.begin() + index, std::make_unique<NamedList>(NamedList{std::string(name), {}}));
+        const auto slot =
+            slots_.insert(slots_.begin() + index, Slot{std::string(name), std::make_unique<List>()});
         hashes_.insert(at, hash);
-        return lists_[static_cast<std::size_t>(index)]->list;
+        return *slot->list;
     }
 
 private:
+    struct Slot {
+        std::string name;
+        std::unique_ptr<List> list;  // boxed: a walked list stays put while slots move
+    };
+
     List* Find(std::string_view name, std::uint64_t hash) const {
-        auto i = static_cast<std::size_t>(std::lower_bound(hashes_.begin(), hashes_.end(), hash) - hashes_.begin());
+        const auto first = std::lower_bound(hashes_.begin(), hashes_.end(), hash);
+        auto i = static_cast<std::size_t>(first - hashes_.begin());
         for (; i < hashes_.size() && hashes_[i] == hash; ++i) {
-            if (SameName(lists_[i]->name, name)) return &lists_[i]->list;
+            if (SameName(slots_[i].name, name)) return slots_[i].list.get();
         }
         return nullptr;
     }
 
-    // Parallel, ordered by hash. Lists are boxed so they stay put while the index changes.
+    // Parallel, ordered by hash; the hashes alone keep the search within a cache line or two.
     std::vector<std::uint64_t> hashes_;
-    std::vector<std::unique_ptr<NamedList>> lists_;
+    std::vector<Slot> slots_;
 };
 
 struct State {
@@ -149,7 +151,8 @@ void ThrowArityMismatch(std::string_view event, std::size_t expected, std::size_
 }
 
 void ThrowTypeMismatch(std::string_view event, std::size_t index, std::string_view problem) {
-    throw EventArgumentError(Quoted(event) + ": argument " + std::to_string(index) + " " + std::string(problem));
+    throw EventArgumentError(Quoted(event) + ": argument " + std::to_string(index) + " " +
+                             std::string(problem));
 }
 
 }  // namespace event_detail
@@ -198,8 +201,8 @@ void LLEvent::Emit(std::string_view pattern, std::span<const EventArg> args) {
         if (entry->listener.OwnerGone()) continue;
         entry->listener.invoke(emission);
         if (list.version != version) {
-            throw EventListChangedError(Quoted(pattern) +
-                                        ": a callback registered under the name being emitted; emission stopped");
+            throw EventListChangedError(
+                Quoted(pattern) + ": a callback registered under the name being emitted; emission stopped");
         }
     }
 }

@@ -125,15 +125,17 @@ class LLEvent {
 public:
     static constexpr int DEFAULT_PRIORITY = 1;
 
-    /// Registers `callback` under every name of `pattern` (split at each '|', empty pieces
-    /// included). Stays registered until Reset; remembers OwnerScope::Current() as its owner.
+    /// Registers `callback` (0 to 4 parameters; one template serves every arity) under each name
+    /// of `pattern`, split at every '|' with empty pieces kept. It stays until Reset, but never
+    /// runs once the owner current at registration (OwnerScope::Current()) has expired.
     template <event_detail::Callback F>
     static void On(std::string_view pattern, F&& callback, int priority = DEFAULT_PRIORITY) {
-        _addCallback(pattern, event_detail::Signature<event_detail::FunctionOf<F>>::Wrap(std::forward<F>(callback)),
-                     priority);
+        using Signature = event_detail::Signature<event_detail::FunctionOf<F>>;
+        _addCallback(pattern, Signature::Wrap(std::forward<F>(callback)), priority);
     }
 
-    /// Calls every callback registered under exactly `pattern` with `args`. Throws
+    /// Calls every callback registered under exactly `pattern` with `args`
+    /// (e.g. `const EventArg args[] = {this}; Emit("Game.StickDestroy", args);`). Throws
     /// EventArgumentError on a callback that does not fit `args`, EventListChangedError when a
     /// callback registered under `pattern`, and whatever a callback throws; each ends the emission.
     static void Emit(std::string_view pattern, std::span<const EventArg> args = {});

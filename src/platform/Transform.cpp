@@ -17,11 +17,13 @@ Quat Transform::Rotation() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++version_;
 }
 
 void Transform::SetRotation(Quat world) {
     world = world.Normalized();
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+    ++version_;
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -60,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(pos);

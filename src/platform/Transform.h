@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the tree of
 // parents and children. World values are derived on demand from the chain of parents.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,12 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++version_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    /// Counts assignments to this transform's own pose, scale or parent, equal values included
+    /// (physics tells a game move, such as holding a body still, from its own write-back).
+    std::uint32_t Version() const { return version_; }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -62,6 +66,7 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace st

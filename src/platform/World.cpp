@@ -429,6 +429,7 @@ void World::FlushDestroyed() {
 void World::Frame(float dt) {
     if (!begun_) Begin();
     ++frame_;
+    unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
     time_ += deltaTime_;
     DispatchPointer();

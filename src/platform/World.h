@@ -48,6 +48,8 @@ public:
     // Time.
     double Time() const { return time_; }
     float DeltaTime() const { return deltaTime_; }
+    /// This frame's real duration, whatever timeScale is (paused overlays count with it).
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     long long FrameCount() const { return frame_; }
     /// 0 pauses game time (the frame still runs); 1 is normal.
     float timeScale = 1.0f;
@@ -128,6 +130,7 @@ private:
     Overlay overlay_;
     double time_ = 0;
     float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
     long long frame_ = 0;
     bool begun_ = false;
     bool drawing_ = false;

@@ -1,12 +1,19 @@
 #pragma once
 // What the scene builders need from outside the scene: account settings and the choices
 // made on the command line.
+#include <functional>
+
 #include "core/AccountSettings.h"
 
 namespace st {
 
+class World;
+class Component;
+
 struct SceneConfig {
     AccountSettings accounts;
+    /// Adds the ad manager to the scene and returns the component offering the ad service.
+    std::function<Component*(World&)> buildAds;
 };
 
 }  // namespace st

@@ -1,0 +1,26 @@
+#pragma once
+// Where the simulated networks put a full-screen advertisement. The scene's presenter is the
+// display; a network without one (or whose display was destroyed) fails its shows.
+#include <functional>
+#include <string>
+
+namespace st {
+
+struct AdPresentation {
+    std::string adUnitId;
+    bool rewarded = false;
+    double seconds = 0;  // how long it plays before it has been watched to the end
+    /// Main thread, exactly once: watched to the end, or closed before.
+    std::function<void(bool watchedToEnd)> finished;
+    /// Main thread, any number of times while it shows; may be empty.
+    std::function<void()> clicked;
+};
+
+class AdDisplay {
+public:
+    virtual ~AdDisplay() = default;
+    /// Main thread. Shows `ad` now, or after the ones already showing.
+    virtual void Present(AdPresentation ad) = 0;
+};
+
+}  // namespace st
