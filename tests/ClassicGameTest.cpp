@@ -1,0 +1,108 @@
+// The classic game end to end: the real scene, physics and UI, played through input.
+#include <gtest/gtest.h>
+
+#include "app/ClassicBot.h"
+#include "app/RunObserver.h"
+#include "classic/GamePage.h"
+#include "core/LLEvent.h"
+#include "core/LogsManager.h"
+#include "menus/GameOverPopup.h"
+#include "menus/HomePage.h"
+#include "platform/AnalyticsRecorder.h"
+#include "platform/BulletPhysics.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/Runtime.h"
+#include "platform/UiEventSystem.h"
+#include "platform/World.h"
+#include "scene/MainScene.h"
+
+namespace st::test {
+namespace {
+
+class ClassicGameTest : public ::testing::Test {
+protected:
+    ClassicGameTest() : runtime(std::make_unique<MemoryPreferenceStore>(), 11) {
+        LLEvent::Reset();
+        LogsManager::SetServices(&recorder, &recorder);
+        runtime.SetWorldSetup([](World& w) {
+            w.SetPhysics(std::make_unique<BulletPhysics>(w));
+            w.SetUi(std::make_unique<UiEventSystem>(w));
+        });
+        RegisterMainScene({});
+        runtime.LoadScene(kMainScene);
+        Frame();  // the home page starts
+    }
+    ~ClassicGameTest() override {
+        LogsManager::SetServices(nullptr, nullptr);
+        LLEvent::Reset();
+    }
+
+    void Frame(ClassicBot* bot = nullptr) {
+        runtime.input().BeginFrame();
+        if (bot) bot->Feed(runtime.world(), runtime.input());
+        runtime.Frame(1.0f / 60.0f);
+        observer.AfterFrame(runtime.world());
+    }
+    GamePage& Page() { return *runtime.world().Find("Canvas/GamePage")->GetComponent<GamePage>(); }
+    HomePage& Home() { return *runtime.world().Find("Canvas/HomePage")->GetComponent<HomePage>(); }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (auto& e : recorder.PrimaryEvents()) n += e == name;
+        return n;
+    }
+    void PlayOneGame(const char* mode) {
+        Home().NewGame(mode);
+        ClassicBot bot({1, false, 5});
+        for (int i = 0; i < 60 * 60 * 10 && !bot.Done(); ++i) Frame(&bot);
+        ASSERT_TRUE(bot.Done()) << "the game did not end within ten minutes of play";
+    }
+
+    AnalyticsRecorder recorder;
+    Runtime runtime;
+    RunObserver observer;
+};
+
+TEST_F(ClassicGameTest, TowerLeftAloneStandsStillAndSleeps) {
+    Home().NewGame("solo");
+    for (int i = 0; i < 3600; ++i) Frame();
+    EXPECT_EQ(observer.SticksFallen(), 0);
+    EXPECT_LT(observer.TowerMaxDrift(), 0.001);
+    auto* physics = dynamic_cast<BulletPhysics*>(runtime.world().Physics());
+    ASSERT_NE(physics, nullptr);
+    EXPECT_EQ(physics->Stats().awake, 0u);
+}
+
+TEST_F(ClassicGameTest, SoloGameThroughInputEndsOnThePopupWithItsGems) {
+    PlayOneGame("solo");
+    GamePage& page = Page();
+    EXPECT_TRUE(page._gameover);
+    ASSERT_EQ(observer.Scores().size(), 1u);
+    const int score = observer.Scores()[0];
+    EXPECT_GT(score, 0);
+    GameOverPopup& popup = *page.GameOverPopup;
+    EXPECT_TRUE(popup.gameObject().ActiveInHierarchy());
+    EXPECT_EQ(popup.GameOverScoreText->text, std::to_string(score));
+    EXPECT_EQ(runtime.prefs().GetInt("GemsAmount"), score / 5);
+    for (const char* e : {"NewGame", "StickTouched", "StickDestroyed", "GameOver", "DisplayGameOverPopup"})
+        EXPECT_GE(Count(e), 1) << e;
+}
+
+TEST_F(ClassicGameTest, TwoSidedGamesShowAWinner) {
+    for (const char* mode : {"pvp", "pva"}) {
+        SCOPED_TRACE(mode);
+        PlayOneGame(mode);
+        GamePage& page = Page();
+        EXPECT_TRUE(page._gameover);
+        EXPECT_TRUE(page.FinalPopup->ActiveInHierarchy());
+        const std::string winner = page.FinalPopupText->text;
+        if (std::string(mode) == "pvp")
+            EXPECT_TRUE(winner == "PLAYER1" || winner == "PLAYER2") << winner;
+        else
+            EXPECT_TRUE(winner == "PLAYER" || winner == "IA") << winner;
+        Home().GoHome();
+        Frame();
+    }
+}
+
+}  // namespace
+}  // namespace st::test
