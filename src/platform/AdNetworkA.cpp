@@ -11,11 +11,11 @@ constexpr std::uint64_t kSalt = 0xA0A05EED00000001ULL;  // A and B draw apart un
 // ---- the objects ---------------------------------------------------------------------------------
 
 void AdObject::LoadAd(const AdRequest&) {
-    if (auto network = network_.lock()) network->Load(shared_from_this());
+    if (auto network = Network()) network->Load(shared_from_this());
 }
 
 void FullScreenAd::Show() {
-    if (auto network = network_.lock()) network->Show(std::static_pointer_cast<FullScreenAd>(shared_from_this()));
+    if (auto network = Network()) network->Show(std::static_pointer_cast<FullScreenAd>(shared_from_this()));
 }
 
 // ---- the inside ----------------------------------------------------------------------------------
@@ -43,11 +43,11 @@ void AdNetworkACore::Initialize(std::function<void(const InitializationStatus&)>
 }
 
 void AdNetworkACore::Load(const std::shared_ptr<AdObject>& ad) {
-    if (ad->state_ == AdObject::State::Showing) return;
+    // One load at a time, and none while on screen.
+    if (ad->state_ == AdObject::State::Loading || ad->state_ == AdObject::State::Showing) return;
     ad->state_ = AdObject::State::Loading;
     const AdVerdict verdict = outcomes_.Decide(AdStepKind::Load, ad->AdUnitId());
     Report(verdict.latencySeconds, [ad, verdict] {
-        if (ad->state_ != AdObject::State::Loading) return;  // shown meanwhile by a newer load
         if (verdict.ok) {
             ad->state_ = AdObject::State::Loaded;
             ad->OnAdLoaded.Raise(*ad, EventArgs{});

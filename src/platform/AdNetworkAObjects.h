@@ -95,7 +95,8 @@ public:
     AdObject& operator=(const AdObject&) = delete;
 
     const std::string& AdUnitId() const { return adUnitId_; }
-    /// Main thread. The outcome comes as OnAdLoaded or OnAdFailedToLoad.
+    /// Main thread. The outcome comes as OnAdLoaded or OnAdFailedToLoad; ignored while a
+    /// load is under way or the ad is on screen.
     void LoadAd(const AdRequest& request);
     /// Where the object is now (tests and the renderer).
     State GetState() const { return state_; }
@@ -108,6 +109,7 @@ public:
 protected:
     AdObject(std::weak_ptr<AdNetworkACore> network, std::string adUnitId)
         : network_(std::move(network)), adUnitId_(std::move(adUnitId)) {}
+    std::shared_ptr<AdNetworkACore> Network() const { return network_.lock(); }
 
 private:
     friend class AdNetworkACore;

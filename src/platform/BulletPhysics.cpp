@@ -264,6 +264,7 @@ struct BulletPhysics::Impl {
         body.setUserIndex2(static_cast<int>(generations[slot]));
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR |
                                (e.kind == Kind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+        // A new body's own gravity is zero; the flag stops addRigidBody giving it the world's.
         if (e.kind == Kind::Dynamic && !e.gravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (e.kind == Kind::Kinematic || (e.kind == Kind::Dynamic && !settings.sleeping))
             body.forceActivationState(DISABLE_DEACTIVATION);
@@ -278,7 +279,6 @@ struct BulletPhysics::Impl {
         }
         dynamics.addRigidBody(&body, group, mask);
         if (e.kind == Kind::Dynamic) {
-            if (!e.gravity) body.setGravity(btVector3(0, 0, 0));  // addRigidBody reset it
             body.setLinearVelocity(linear);
             body.setAngularVelocity(angular);
             body.activate(true);

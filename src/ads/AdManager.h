@@ -1,0 +1,68 @@
+#pragma once
+// The ad service on ad network A: loads a rewarded ad, an interstitial and a bottom banner when
+// it starts, loads a fresh rewarded ad or interstitial each time one closes, never retries a
+// failed load, and reports every step to analytics and the debug log. A rewarded request is
+// settled once, by its own show: the reward runs onComplete, a failure to show runs onError.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/AdIdentifiers.h"
+#include "ads/AdService.h"
+#include "platform/AdNetworkA.h"
+#include "platform/Component.h"
+
+namespace st {
+
+class AdManager : public ComponentT<AdManager>, public AdService {
+public:
+    // Set in the scene. The network lives for the process; it is not owned.
+    AdNetworkA* NetworkA = nullptr;
+    std::string _androidAdUnitId = ad_ids::kAAndroidInterstitial;
+    std::string _iOsAdUnitId = ad_ids::kAIosInterstitial;
+    std::string _iOsRewardAdUnitId = ad_ids::kAIosRewarded;
+    std::string _androidRewardAdUnitId = ad_ids::kAAndroidRewarded;
+    std::string _androidBannerAdUnitId = ad_ids::kAAndroidBanner;
+    std::string _iOsAdBannerUnitId = ad_ids::kAIosBanner;
+
+    // State.
+    std::string _adUnitId;
+    std::string _bannerAdUnitId;
+    std::string _rewardAdUnitId;
+    std::function<void()> _onCompleteCallback;
+    std::function<void()> _onErrorCallback;
+    std::shared_ptr<BannerView> _bannerView;
+    std::shared_ptr<RewardedAd> _rewardedAd;
+    std::shared_ptr<InterstitialAd> _interstitialAd;
+
+    void Awake() override;  // initialises the network, picks the Android ids
+    void Start() override;  // loads the three formats
+
+    void showAd() override;
+    void showRewardAd(std::function<void()> onComplete, std::function<void()> onError) override;
+
+    void _loadRewarded();
+    void _loadInterstitial();
+    void _loadBanner();
+    /// "banner", "rewarded", "interstitial", or "unknown" for an object no longer held.
+    std::string _getTypeFromObject(const AdObject& sender) const;
+
+    // Network A's events.
+    void HandleOnAdLoaded(const AdObject& sender, const EventArgs& args);
+    void HandleOnAdFailedToLoad(const AdObject& sender, const LoadAdError& args);
+    void HandleAdFailedToShow(const AdObject& sender, const AdError& args);
+    void HandleOnAdOpened(const AdObject& sender, const EventArgs& args);
+    void HandleOnAdClosed(const AdObject& sender, const EventArgs& args);
+    void HandleUserEarnedReward(const AdObject& sender, const Reward& args);
+
+private:
+    template <class Ad>
+    void SubscribeCommon(Ad& ad);
+    /// Whether the stored pair waits for a report from `sender`.
+    bool AwaitsReportFrom(const AdObject& sender) const;
+    void SettleStoredPair(bool completed);
+
+    std::weak_ptr<RewardedAd> _rewardedShow;  // the ad whose show the stored pair belongs to
+};
+
+}  // namespace st

@@ -1,0 +1,124 @@
+#include "ads/QuilloAdManager.h"
+
+#include <utility>
+
+#include "ads/AdAnalytics.h"
+#include "ads/AdCallback.h"
+#include "core/LogsManager.h"
+#include "platform/Debug.h"
+
+namespace st {
+
+void QuilloAdManager::Awake() {
+    if (!NetworkB) {
+        Debug::Log("QuilloAdManager: no ad network is set");
+        return;
+    }
+    NetworkB->Initialize(GameId, false, this);
+    _adUnitId = _androidAdUnitId;
+    _bannerAdUnitId = _androidBannerAdUnitId;
+    _rewardAdUnitId = _androidRewardAdUnitId;
+}
+
+void QuilloAdManager::Start() {
+    if (!NetworkB) return;
+    LoadUnits();
+    _loadBanner();
+}
+
+void QuilloAdManager::LoadUnits() {
+    Debug::Log("Loading Ad: " + _adUnitId);
+    Debug::Log("Loading Rewarded Ad: " + _rewardAdUnitId);
+    LogsManager::LogEvent("LoadAd", AdTypeParams("interstitial"));
+    NetworkB->Load(_adUnitId, this);
+    NetworkB->Load(_rewardAdUnitId, this);
+}
+
+void QuilloAdManager::_loadBanner() {
+    Debug::Log("Banner set position");
+    NetworkB->Banner().SetPosition(BannerPosition::BottomCenter);
+    BannerLoadOptions options;
+    options.loadCallback = [this] { OnBannerLoaded(); };
+    options.errorCallback = [this](const std::string& message) { OnBannerError(message); };
+    options.owner = Lifetime();
+    Debug::Log("Banner load with id: " + _bannerAdUnitId);
+    NetworkB->Banner().Load(_bannerAdUnitId, std::move(options));
+}
+
+void QuilloAdManager::OnBannerLoaded() {
+    Debug::Log("Banner loaded");
+    NetworkB->Banner().Show(_bannerAdUnitId);
+}
+
+void QuilloAdManager::OnBannerError(const std::string& message) { Debug::Log("Banner Error: " + message); }
+
+void QuilloAdManager::showAd() {
+    Debug::Log("TRELKA_DEBUG: Showing Ad: " + _adUnitId);
+    LogsManager::LogEvent("ShowAd", AdTypeParams("interstitial"));
+    if (NetworkB) NetworkB->Show(_adUnitId, this);
+}
+
+void QuilloAdManager::showRewardAd(std::function<void()> onComplete, std::function<void()> onError) {
+    Debug::Log("TRELKA_DEBUG: Showing Rewarded Ad: " + _rewardAdUnitId);
+    LogsManager::LogEvent("ShowRewardedAd", AdTypeParams("interstitial"));
+    if (!NetworkB) return;
+    NetworkB->Show(_rewardAdUnitId, this);
+    _onCompleteCallback = std::move(onComplete);
+    _onErrorCallback = std::move(onError);
+    _rewardedShowPending = true;
+}
+
+void QuilloAdManager::SettleStoredPair(bool completed) {
+    // Both go before either runs: a callback may well ask for the next rewarded ad.
+    _rewardedShowPending = false;
+    auto onComplete = std::exchange(_onCompleteCallback, {});
+    auto onError = std::exchange(_onErrorCallback, {});
+    if (completed && onComplete) {
+        Debug::Log("execute callback");
+        RunAdCallback(onComplete);
+    } else if (!completed) {
+        RunAdCallback(onError);
+    }
+}
+
+void QuilloAdManager::OnInitializationComplete() {
+    LogsManager::LogEvent("AdsInitializationComplete");
+    Debug::Log("TRELKA_DEBUG: Quillo Ads initialization complete.");
+}
+
+void QuilloAdManager::OnInitializationFailed(InitializationError error, const std::string& message) {
+    const std::string kind(ErrorName(error));
+    LogsManager::LogEvent("AdsInitializationFailed", AnalyticsParams{{"error", kind}});
+    Debug::Log("TRELKA_DEBUG: Quillo Ads Initialization Failed: " + kind + " - " + message);
+}
+
+void QuilloAdManager::OnAdLoaded(const std::string& adUnitId) {
+    LogsManager::LogEvent("AdLoaded", AdTypeParams("interstitial"));
+    Debug::Log("TRELKA_DEBUG: AD loaded " + adUnitId);
+}
+
+void QuilloAdManager::OnAdFailedToLoad(const std::string& adUnitId, LoadError error, const std::string& message) {
+    LogsManager::LogEvent("AdFailedToLoad", AdErrorParams("interstitial", message));
+    Debug::Log("TRELKA_DEBUG: Error loading Ad Unit: " + adUnitId + " - " + std::string(ErrorName(error)) + " - " +
+               message);
+}
+
+void QuilloAdManager::OnShowStart(const std::string& adUnitId) { Debug::Log("showing ad " + adUnitId); }
+
+void QuilloAdManager::OnShowClick(const std::string& adUnitId) { Debug::Log("ad click " + adUnitId); }
+
+void QuilloAdManager::OnShowComplete(const std::string& adUnitId, ShowCompletionState) {
+    Debug::Log("ad complete " + adUnitId);
+    if (NetworkB) NetworkB->Load(adUnitId, this);
+    // Skipped or completed alike: skipping is the player's choice, not a fault.
+    if (_rewardedShowPending && adUnitId == _rewardAdUnitId) SettleStoredPair(true);
+}
+
+void QuilloAdManager::OnShowFailure(const std::string& adUnitId, ShowError error, const std::string& message) {
+    const std::string kind(ErrorName(error));
+    LogsManager::LogEvent("AdShowFailure", AdErrorParams("interstitial", kind));
+    Debug::Log("TRELKA_DEBUG: Error showing Ad Unit " + adUnitId + ": " + kind + " - " + message);
+    if (_rewardedShowPending && adUnitId == _rewardAdUnitId) SettleStoredPair(false);
+}
+
+}  // namespace st
