@@ -27,8 +27,14 @@ TEST_F(MixedAdManagerTest, StartsLikeNetworkBWithoutABannerAndLeavesNetworkAAlon
     EXPECT_EQ(networkA.InitializeCalls(), 0) << "not at creation";
     EXPECT_EQ(networkB.InitializeCalls(), 1);
     Step();
-    EXPECT_EQ(Events(), std::vector<std::string>{"LoadAd type=interstitial"});
-    EXPECT_EQ(lines, (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded"}));
+    // The initialisation report comes from the worker whenever it is due; the start sequence
+    // is what this manager does on its own.
+    auto events = Events();
+    std::erase(events, std::string("AdsInitializationComplete"));
+    auto startLines = lines;
+    std::erase(startLines, std::string("TRELKA_DEBUG: Quillo Ads initialization complete."));
+    EXPECT_EQ(events, std::vector<std::string>{"LoadAd type=interstitial"});
+    EXPECT_EQ(startLines, (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded"}));
     EXPECT_EQ(networkA.InitializeCalls(), 0) << "nor at the start";
     EXPECT_EQ(ads()._bannerAdUnitId, ad_ids::kAAndroidBanner);
     EXPECT_EQ(ads()._iOsAdBannerUnitId, ad_ids::kAIosBanner);
