@@ -5,7 +5,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "TowerFixture.h"
@@ -19,6 +21,13 @@ namespace st::test {
 namespace {
 
 constexpr float kMm = 0.001f;
+
+// Parameterised cases print as their names.
+template <class Case>
+    requires std::is_convertible_v<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Notes contacts as "self<-other"; an optional reaction runs after.
 class ContactProbe : public ComponentT<ContactProbe> {

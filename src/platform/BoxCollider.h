@@ -1,7 +1,7 @@
 #pragma once
 // A box that collides, takes pointer presses and reports contacts. Without a rigid body its
 // object is static and follows its transform when game code moves it. A disabled collider
-// leaves the physics world: no contacts, no ray hits.
+// leaves the physics world: no contacts, no ray hits. One per object; a second is ignored.
 #include "platform/Collider.h"
 #include "platform/Math.h"
 
