@@ -2,16 +2,9 @@
 
 namespace st {
 
-namespace {
-thread_local LifeToken tCurrentOwner;
+const LifeToken& OwnerScope::Current() {
+    static const LifeToken kNone;
+    return current_ ? *current_ : kNone;
 }
-
-OwnerScope::OwnerScope(LifeToken owner) : previous_(std::move(tCurrentOwner)) {
-    tCurrentOwner = std::move(owner);
-}
-
-OwnerScope::~OwnerScope() { tCurrentOwner = std::move(previous_); }
-
-const LifeToken& OwnerScope::Current() { return tCurrentOwner; }
 
 }  // namespace st

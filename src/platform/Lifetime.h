@@ -11,8 +11,10 @@ using LifeToken = std::weak_ptr<const void>;
 /// While alive, `Current()` names the component whose hook the runtime is running.
 class OwnerScope {
 public:
-    explicit OwnerScope(LifeToken owner);
-    ~OwnerScope();
+    explicit OwnerScope(LifeToken owner) : held_(std::move(owner)), previous_(current_) { current_ = &held_; }
+    /// Refers to a token that outlives the scope: no copy, so the runtime can open one per hook.
+    explicit OwnerScope(const LifeToken* owner) : previous_(current_) { current_ = owner; }
+    ~OwnerScope() { current_ = previous_; }
     OwnerScope(const OwnerScope&) = delete;
     OwnerScope& operator=(const OwnerScope&) = delete;
 
@@ -20,7 +22,9 @@ public:
     static const LifeToken& Current();
 
 private:
-    LifeToken previous_;
+    LifeToken held_;
+    const LifeToken* previous_;
+    static inline thread_local const LifeToken* current_ = nullptr;
 };
 
 }  // namespace st

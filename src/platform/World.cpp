@@ -81,6 +81,7 @@ GameObject& World::CreateTemplate(std::string name) {
 
 void World::AttachComponent(GameObject& object, std::shared_ptr<Component> c) {
     c->owner_ = &object;
+    c->life_ = c->Lifetime();
     Component& ref = *c;
     object.components_.push_back(std::move(c));
     if (object.isTemplate_) return;
@@ -109,6 +110,7 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
     for (auto& c : original.components_) {
         auto clone = c->Clone();
         clone->owner_ = &copy;
+        clone->life_ = clone->Lifetime();
         map[c.get()] = clone.get();
         copy.components_.push_back(std::move(clone));
     }

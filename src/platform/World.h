@@ -150,7 +150,7 @@ std::string HookErrorLine(const Component& c, const char* hook, const char* what
 
 template <class Fn>
 void World::Guard(Component& c, const char* hook, Fn&& fn) {
-    OwnerScope scope(c.Lifetime());
+    OwnerScope scope(&c.life_);
     try {
         fn();
     } catch (const std::exception& e) {
