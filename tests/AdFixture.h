@@ -139,23 +139,32 @@ protected:
     AdPresenter* presenter = nullptr;
 };
 
-/// What a caller of showRewardAd saw, and on which thread.
+/// What a caller of showRewardAd saw, on which thread it ran, and which thread had posted the
+/// network's report that ran it (when `poster` is set).
 struct RewardProbe {
     int completed = 0;
     int errors = 0;
     std::vector<std::thread::id> threads;
+    std::vector<std::thread::id> posters;
+    std::function<std::thread::id()> poster;
 
     std::function<void()> OnComplete() {
         return [this] {
             ++completed;
-            threads.push_back(std::this_thread::get_id());
+            Note();
         };
     }
     std::function<void()> OnError() {
         return [this] {
             ++errors;
-            threads.push_back(std::this_thread::get_id());
+            Note();
         };
+    }
+
+private:
+    void Note() {
+        threads.push_back(std::this_thread::get_id());
+        if (poster) posters.push_back(poster());
     }
 };
 

@@ -152,12 +152,14 @@ TEST_F(AdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
         ASSERT_TRUE(m._rewardedAd->IsLoaded() && m._interstitialAd->IsLoaded());
         const std::size_t before = recorder.SecondaryEvents().size();
         RewardProbe probe;
+        probe.poster = [this] { return networkA.LastReportThread(); };
         m.showRewardAd(probe.OnComplete(), probe.OnError());
         c.during();
         Settle();
         EXPECT_EQ(probe.completed, c.completed);
         EXPECT_EQ(probe.errors, c.errors);
         for (auto id : probe.threads) EXPECT_EQ(id, runtime.mainThread().MainThreadId());
+        for (auto id : probe.posters) EXPECT_EQ(id, networkA.WorkerThreadId()) << "the report came from the worker";
         const auto all = Events();
         const std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
         std::vector<std::string> relevant;

@@ -1,6 +1,7 @@
 // The simulated networks on their own: threads, order, lifetimes, fault rates, showing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -98,6 +99,40 @@ TEST_F(AdNetworkTest, ReportsArriveInTheOrderTheyComeDue) {
     EXPECT_EQ(b.heard, (std::vector<std::string>{"load failed fast NoFill No fill", "loaded third", "loaded slow"}));
     EXPECT_EQ(networkB.StateOf("slow"), AdNetworkB::UnitState::Loaded);
     EXPECT_EQ(networkB.StateOf("fast"), AdNetworkB::UnitState::FailedToLoad);
+}
+
+TEST_F(AdNetworkTest, ASteppedClockMovesOnlyWithTheFramesSoHeadlessRunsRepeat) {
+    // Each run: 20 loads with latencies of 0.2 to 1 s, stepped at 60 frames a second.
+    auto run = [this] {
+        AdNetworkConfig config = AdNetworkConfig::FromOptions(0.3, 0.0, 1.0, 7);
+        config.steppedClock = true;
+        AdNetworkB network(config, runtime.mainThread());
+        BListener b;
+        b.network = &network;
+        for (int i = 0; i < 20; ++i) network.Load("u" + std::to_string(i), &b);
+        std::vector<std::string> log;
+        for (int frame = 0; frame < 70; ++frame) {
+            const std::size_t before = b.heard.size();
+            runtime.mainThread().Drain();
+            for (std::size_t k = before; k < b.heard.size(); ++k) log.push_back(std::to_string(frame) + " " + b.heard[k]);
+            network.Advance(1.0 / 60.0);
+        }
+        for (auto id : b.posters) EXPECT_EQ(id, network.WorkerThreadId());
+        return log;
+    };
+    const auto first = run();
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_GE(std::stoi(first.front()), 12) << "nothing before a fifth of the latency";
+    EXPECT_EQ(run(), first) << "the same frame for every report on every run";
+
+    AdNetworkConfig config = AdNetworkConfig::FromOptions(0.0, 0.0, 0.001, 7);
+    config.steppedClock = true;
+    AdNetworkB network(config, runtime.mainThread());
+    network.Load("u", nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // real time alone moves nothing
+    EXPECT_EQ(runtime.mainThread().Drain(), 0);
+    network.Advance(0.001);
+    EXPECT_EQ(runtime.mainThread().Drain(), 1);
 }
 
 TEST_F(AdNetworkTest, ReportsToADestroyedComponentDoNotRun) {

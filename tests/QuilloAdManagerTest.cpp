@@ -125,6 +125,15 @@ TEST_F(QuilloAdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
           "TRELKA_DEBUG: Showing Ad: Android_Interstitial", "TRELKA_DEBUG: AD loaded Android_Rewarded",
           "showing ad Android_Interstitial",
           "ad complete Android_Interstitial", "TRELKA_DEBUG: AD loaded Android_Interstitial"}},
+        {"an interstitial's completion arrives while the rewarded show is pending", nullptr,
+         [this] {
+             ads().OnShowComplete(kInterstitial, ShowCompletionState::Completed);
+             PlayOut();
+         },
+         1, 0,
+         {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "ad complete Android_Interstitial",
+          "TRELKA_DEBUG: AD loaded Android_Interstitial", "showing ad Android_Rewarded",
+          "ad complete Android_Rewarded", "execute callback", "TRELKA_DEBUG: AD loaded Android_Rewarded"}},
         {"the interstitial fails meanwhile", nullptr,
          [this] {
              Settle();
@@ -147,12 +156,14 @@ TEST_F(QuilloAdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
         recorder.Clear();
         lines.clear();
         RewardProbe probe;
+        probe.poster = [this] { return networkB.LastReportThread(); };
         ads().showRewardAd(probe.OnComplete(), probe.OnError());
         c.during();
         Settle();
         EXPECT_EQ(probe.completed, c.completed);
         EXPECT_EQ(probe.errors, c.errors);
         for (auto id : probe.threads) EXPECT_EQ(id, runtime.mainThread().MainThreadId());
+        for (auto id : probe.posters) EXPECT_EQ(id, networkB.WorkerThreadId()) << "the report came from the worker";
         EXPECT_EQ(lines, c.expectedLines);
         EXPECT_FALSE(ads()._onCompleteCallback || ads()._onErrorCallback) << "a settled pair is dropped";
         EXPECT_EQ(CountEvents("LoadAd type=interstitial"), 0) << "reloads log no LoadAd";

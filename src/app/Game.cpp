@@ -19,6 +19,9 @@
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/UiEventSystem.h"
 #include "platform/World.h"
+#include "platform/AdNetworkA.h"
+#include "platform/AdNetworkB.h"
+#include "scene/AdsBuilder.h"
 #include "scene/MainScene.h"
 
 namespace st {
@@ -82,8 +85,21 @@ int RunGame(const GameOptions& options) {
             world.SetPhysics(std::make_unique<BulletPhysics>(world));
             world.SetUi(std::make_unique<UiEventSystem>(world));
         });
+        // The simulated networks live for the process, like real SDKs; each scene's managers use them.
+        // Headless, their clock is the frame clock, so a run gets every report in the same frame each time.
+        const auto adConfig = [&](std::uint64_t salt) {
+            auto c = AdNetworkConfig::FromOptions(options.adLoadFail, options.adShowFail, options.adLatency,
+                                                  options.seed ^ salt);
+            c.steppedClock = options.headless;
+            return c;
+        };
+        auto networkA = std::make_unique<AdNetworkA>(adConfig(0xA), runtime.mainThread());
+        auto networkB = std::make_unique<AdNetworkB>(adConfig(0xB), runtime.mainThread());
+        AdsKind adsKind = AdsKind::A;
+        ParseAdsKind(options.ads, adsKind);
         SceneConfig config;
         config.accounts = AccountSettings::FromEnvironment();
+        config.buildAds = [&](World& world) { return BuildAds(world, adsKind, *networkA, *networkB); };
         RegisterMainScene(config);
         runtime.LoadScene(kMainScene);
 
@@ -107,6 +123,8 @@ int RunGame(const GameOptions& options) {
             }
             if (bot) bot->Feed(runtime.world(), runtime.input());
             runtime.Frame(kFixedDt);
+            networkA->Advance(kFixedDt);
+            networkB->Advance(kFixedDt);
             observer.AfterFrame(runtime.world());
             gameSeconds += kFixedDt;
             report.frameMs.push_back(
@@ -118,6 +136,10 @@ int RunGame(const GameOptions& options) {
         report.analytics = primary.Counts();
         FillReport(report, runtime.world(), observer, report.analytics);
         if (!options.report.empty() && !report.Write(options.report)) exitCode = 1;
+        // The scene goes before the networks it listens to; the networks before the queue they post to.
+        runtime.ResetWorld();
+        networkA.reset();
+        networkB.reset();
     }
     LogsManager::SetServices(nullptr, nullptr);
     Debug::SetFile({});

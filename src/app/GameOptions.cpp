@@ -61,6 +61,17 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.bot = o.botBonus = true;
         } else if (a == "--games") {
             o.games = Number<int>(a, Value(args, i), 1);
+        } else if (a == "--ads") {
+            const auto v = Value(args, i);
+            if (v != "a" && v != "b" && v != "mixed")
+                throw UsageError("option --ads expects a, b or mixed, got \"" + std::string(v) + "\"");
+            o.ads = std::string(v);
+        } else if (a == "--ad-load-fail" || a == "--ad-show-fail") {
+            const double f = Number<double>(a, Value(args, i), 0.0);
+            if (f > 1.0) throw UsageError("option " + a + " is a fraction from 0 to 1");
+            (a == "--ad-load-fail" ? o.adLoadFail : o.adShowFail) = f;
+        } else if (a == "--ad-latency") {
+            o.adLatency = Number<double>(a, Value(args, i), 0.0);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -80,6 +91,10 @@ const char* GameOptions::Usage() {
            "  --games N           with --bot: play N games, restarting from the game-over controls, then quit\n"
            "  --bot-bonus         with --bot: watch the rewarded advertisement at each game over\n"
            "  --seed N            seed of every random draw\n"
+           "  --ads a|b|mixed     the ad manager: network A, network B, or B with A's banner (default a)\n"
+           "  --ad-load-fail F    fraction of ad loads that fail (0 to 1)\n"
+           "  --ad-show-fail F    fraction of ad shows that fail (0 to 1)\n"
+           "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
            "  --report FILE       write a JSON summary of the run at exit\n";
 }

@@ -25,6 +25,10 @@ struct GameOptions {
     bool bot = false;
     int games = 1;
     bool botBonus = false;
+    std::string ads = "a";
+    double adLoadFail = 0.0;
+    double adShowFail = 0.0;
+    double adLatency = 1.0;
     bool help = false;
 
     static GameOptions Parse(const std::vector<std::string>& args);

@@ -21,7 +21,7 @@ void FullScreenAd::Show() {
 // ---- the inside ----------------------------------------------------------------------------------
 
 AdNetworkACore::AdNetworkACore(AdNetworkConfig config, MainThreadQueue& mainThread)
-    : config_(std::move(config)), outcomes_(config_, kSalt), worker_(mainThread) {}
+    : config_(std::move(config)), outcomes_(config_, kSalt), worker_(mainThread, config_.steppedClock) {}
 
 void AdNetworkACore::Report(double delay, std::function<void()> onMain) {
     worker_.Post(delay, [network = weak_from_this(), onMain = std::move(onMain)] {
@@ -130,6 +130,7 @@ std::shared_ptr<BannerView> AdNetworkA::CreateBannerView(std::string adUnitId, A
 
 void AdNetworkA::SetDisplay(AdDisplay* display) { core_->SetDisplay(display); }
 int AdNetworkA::InitializeCalls() const { return core_->InitializeCalls(); }
+void AdNetworkA::Advance(double seconds) { core_->Worker().Advance(seconds); }
 void AdNetworkA::WaitIdle() { core_->Worker().WaitIdle(); }
 std::thread::id AdNetworkA::WorkerThreadId() const { return core_->Worker().ThreadId(); }
 std::thread::id AdNetworkA::LastReportThread() const { return core_->Worker().LastPosterThread(); }

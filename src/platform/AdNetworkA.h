@@ -40,7 +40,11 @@ public:
 
     // Diagnostics (tests, the run report, the renderer).
     int InitializeCalls() const;
-    /// Blocks until the worker has posted every report requested so far.
+    /// With a stepped clock: moves the network's time on (once a frame, by the frame's time)
+    /// and returns once every report then due is on the main-thread queue.
+    void Advance(double seconds);
+    /// Blocks until the worker has posted every report requested so far (with a stepped
+    /// clock, every report due by now).
     void WaitIdle();
     std::thread::id WorkerThreadId() const;
     std::thread::id LastReportThread() const;

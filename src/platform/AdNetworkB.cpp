@@ -60,7 +60,7 @@ public:
     using UnitState = AdNetworkB::UnitState;
 
     AdNetworkBCore(AdNetworkConfig config, MainThreadQueue& mainThread)
-        : config_(std::move(config)), outcomes_(config_, kSalt), worker_(mainThread) {}
+        : config_(std::move(config)), outcomes_(config_, kSalt), worker_(mainThread, config_.steppedClock) {}
 
     void Initialize(const std::string& gameId, bool testMode, IInitializationListener* listener) {
         ++initializeCalls_;
@@ -246,6 +246,7 @@ void AdNetworkB::SetDisplay(AdDisplay* display) { core_->SetDisplay(display); }
 AdNetworkB::UnitState AdNetworkB::StateOf(const std::string& adUnitId) const { return core_->StateOf(adUnitId); }
 int AdNetworkB::InitializeCalls() const { return core_->InitializeCalls(); }
 bool AdNetworkB::TestMode() const { return core_->TestMode(); }
+void AdNetworkB::Advance(double seconds) { core_->Worker().Advance(seconds); }
 void AdNetworkB::WaitIdle() { core_->Worker().WaitIdle(); }
 std::thread::id AdNetworkB::WorkerThreadId() const { return core_->Worker().ThreadId(); }
 std::thread::id AdNetworkB::LastReportThread() const { return core_->Worker().LastPosterThread(); }

@@ -38,6 +38,9 @@ struct AdNetworkConfig {
     double interstitialSeconds = 5.0;
     double rewardedSeconds = 15.0;
     std::uint64_t seed = 0;
+    /// Headless runs: the network's time moves only by its Advance(), called once a frame with
+    /// the frame's time, so that every report lands in the same frame on every run.
+    bool steppedClock = false;
 
     // Network A: what a watched rewarded ad grants.
     std::string rewardType = "Gems";

@@ -6,7 +6,8 @@
 
 namespace st {
 
-AdWorker::AdWorker(MainThreadQueue& mainThread) : main_(mainThread), thread_([this] { Run(); }) {}
+AdWorker::AdWorker(MainThreadQueue& mainThread, bool stepped)
+    : main_(mainThread), stepped_(stepped), thread_([this] { Run(); }) {}
 
 AdWorker::~AdWorker() {
     {
@@ -14,38 +15,52 @@ AdWorker::~AdWorker() {
         stop_ = true;
     }
     wake_.notify_all();
+    idle_.notify_all();
     thread_.join();
 }
 
+double AdWorker::Now() const {
+    return stepped_ ? steppedNow_ : std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
 void AdWorker::Post(double delaySeconds, std::function<void()> report) {
-    const auto delay = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0));
+    const double delay = std::isfinite(delaySeconds) && delaySeconds > 0 ? delaySeconds : 0.0;
     {
         std::lock_guard lock(mutex_);
-        due_.emplace(std::make_pair(Clock::now() + delay, sequence_++), std::move(report));
+        due_.emplace(std::make_pair(Now() + delay, sequence_++), std::move(report));
     }
     wake_.notify_all();
 }
 
 void AdWorker::WaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return due_.empty() || stop_; });
+    idle_.wait(lock, [this] { return stop_ || (stepped_ ? NothingDue() : due_.empty()); });
+}
+
+void AdWorker::Advance(double seconds) {
+    if (!stepped_ || !(seconds > 0)) return;
+    {
+        std::lock_guard lock(mutex_);
+        steppedNow_ += seconds;
+    }
+    wake_.notify_all();
+    WaitIdle();
 }
 
 void AdWorker::Run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
-        if (due_.empty()) {
+        if (NothingDue()) {
             idle_.notify_all();
-            wake_.wait(lock);
-            continue;
-        }
-        auto first = due_.begin();
-        if (first->first.first > Clock::now()) {
-            wake_.wait_until(lock, first->first.first);
+            if (due_.empty() || stepped_)
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, start_ + std::chrono::ceil<Clock::duration>(
+                                                    std::chrono::duration<double>(due_.begin()->first.first)));
             continue;
         }
         // Posting under the lock keeps WaitIdle exact: nothing is ever between the two queues.
+        auto first = due_.begin();
         lastPoster_.store(std::this_thread::get_id());
         main_.Post(std::move(first->second));
         due_.erase(first);

@@ -46,18 +46,23 @@ private:
 };
 
 /// A thread that posts each report to the main-thread queue once its delay is over; reports
-/// due at the same moment keep the order they were handed in. The queue must outlive it.
+/// due at the same moment keep the order they were handed in. Its time is real time, or, when
+/// stepped, only what Advance() adds (headless runs, so that they repeat exactly). The queue
+/// must outlive it.
 class AdWorker {
 public:
-    explicit AdWorker(MainThreadQueue& mainThread);
+    AdWorker(MainThreadQueue& mainThread, bool stepped);
     /// Stops and joins the thread; reports not yet posted are dropped.
     ~AdWorker();
     AdWorker(const AdWorker&) = delete;
     AdWorker& operator=(const AdWorker&) = delete;
 
     void Post(double delaySeconds, std::function<void()> report);
-    /// Blocks until every report handed in so far has been posted (their delays included).
+    /// Blocks until every report handed in so far has been posted, waiting their delays out;
+    /// when stepped, until every report due by now has.
     void WaitIdle();
+    /// Stepped time only: moves it on, then blocks until every report now due has been posted.
+    void Advance(double seconds);
     std::thread::id ThreadId() const { return thread_.get_id(); }
     /// The thread that posted the latest report (always the worker; tests check it).
     std::thread::id LastPosterThread() const { return lastPoster_.load(); }
@@ -65,12 +70,17 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Run();
+    double Now() const;  // seconds since the start; under the lock
+    bool NothingDue() const { return due_.empty() || due_.begin()->first.first > Now(); }
 
     MainThreadQueue& main_;
+    const bool stepped_;
+    const Clock::time_point start_ = Clock::now();
+    double steppedNow_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> due_;
+    std::map<std::pair<double, std::uint64_t>, std::function<void()>> due_;
     std::uint64_t sequence_ = 0;
     bool stop_ = false;
     std::atomic<std::thread::id> lastPoster_{};

@@ -1,0 +1,253 @@
+// A headless soak: 10,000 rewarded requests on each manager against networks in random mode
+// (random latency, 30 % of loads and shows failing), the ads watched to the end or closed early
+// at random, interstitials and scene reloads thrown in. Every completed rewarded show must be
+// granted exactly once, no failed one granted, and nothing may run after a pair was settled.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "ads/AdPresenter.h"
+#include "ads/MixedAdManager.h"
+#include "ads/QuilloAdManager.h"
+#include "platform/AdNetworkA.h"
+#include "platform/AdNetworkB.h"
+#include "platform/Debug.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/World.h"
+
+namespace st::test {
+namespace {
+
+constexpr int kRequests = 10000;
+constexpr int kStuckFrames = 20000;  // far beyond any ad: a request this old is lost
+
+struct Request {
+    int completed = 0;
+    int errors = 0;
+    int late = 0;  // callbacks after the pair was settled, or after the scene went
+    bool abandoned = false;
+    bool shown = false;
+    bool watched = false;
+    bool closedEarly = false;
+    bool Settled() const { return completed + errors > 0; }
+};
+
+struct Counts {
+    int requests = 0, granted = 0, errors = 0, watched = 0, closedEarly = 0, neither = 0;
+    int abandoned = 0, reloads = 0, interstitials = 0;
+    std::vector<std::string> violations;
+
+    void Check(bool ok, const std::string& what, int index) {
+        if (!ok && violations.size() < 20) violations.push_back("request " + std::to_string(index) + ": " + what);
+        else if (!ok) violations.push_back({});
+    }
+};
+
+class Soak {
+public:
+    explicit Soak(std::uint64_t seed)
+        : runtime_(std::make_unique<MemoryPreferenceStore>(), seed),
+          networkA_(Config(seed), runtime_.mainThread()),
+          networkB_(Config(seed + 1), runtime_.mainThread()),
+          dice_(seed + 2) {}
+    ~Soak() { runtime_.ResetWorld(); }  // the scene goes before the networks
+
+    template <class Manager>
+    Counts Run() {
+        Counts counts;
+        Manager* manager = Build<Manager>();
+        std::vector<std::shared_ptr<Request>> all;
+        all.reserve(kRequests);
+        while (counts.requests < kRequests) {
+            if (Dead(*manager)) {
+                manager = Build<Manager>();
+                ++counts.reloads;
+                continue;
+            }
+            if (quiesce_) {
+                // An ad of the old scene may still be on its way: it plays out on the new presenter
+                // and its reports, addressed to the destroyed manager, must be dropped.
+                for (int i = 0; i < kStuckFrames && (i < 2 || presenter_->Showing()); ++i) {
+                    networkA_.WaitIdle();
+                    networkB_.WaitIdle();
+                    Step();
+                }
+                quiesce_ = false;
+            }
+            // Mostly wait for a loaded ad and a free screen; sometimes ask at a bad moment.
+            if (dice_.Value() < 0.9) {
+                for (int i = 0; i < kStuckFrames && !Dead(*manager) && !(Ready(*manager) && !presenter_->Showing()); ++i)
+                    Step();
+                if (Dead(*manager)) continue;
+            }
+            if (dice_.Value() < 0.2) {
+                manager->showAd();
+                ++counts.interstitials;
+            }
+            auto request = std::make_shared<Request>();
+            all.push_back(request);
+            ++counts.requests;
+            manager->showRewardAd(
+                [request] {
+                    if (request->Settled() || request->abandoned) ++request->late;
+                    ++request->completed;
+                },
+                [request] {
+                    if (request->Settled() || request->abandoned) ++request->late;
+                    ++request->errors;
+                });
+            Drive<Manager>(manager, *request, counts);
+        }
+        // Whatever is still in flight reaches the main thread before the final checks.
+        for (int i = 0; i < 3; ++i) {
+            networkA_.WaitIdle();
+            networkB_.WaitIdle();
+            Step();
+        }
+        constexpr bool closingEarnsNothing = std::is_same_v<Manager, AdManager>;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Request& r = *all[i];
+            const int n = static_cast<int>(i);
+            counts.granted += r.completed;
+            counts.errors += r.errors;
+            counts.watched += r.watched;
+            counts.closedEarly += r.closedEarly;
+            counts.abandoned += r.abandoned;
+            counts.neither += !r.Settled() && !r.abandoned;
+            counts.Check(r.late == 0, "a callback ran after its pair was settled or its scene went", n);
+            counts.Check(r.completed + r.errors <= 1, "both callbacks ran", n);
+            if (r.abandoned) continue;
+            counts.Check(r.shown || r.completed == 0, "granted without being shown", n);
+            if (r.watched) counts.Check(r.completed == 1 && r.errors == 0, "watched to the end but not granted once", n);
+            if (r.closedEarly && closingEarnsNothing)
+                counts.Check(!r.Settled(), "closed early yet a callback ran", n);
+            if (r.closedEarly && !closingEarnsNothing)
+                counts.Check(r.completed == 1, "a skipped show did not complete", n);
+            if (!r.shown) counts.Check(r.errors == 1, "a request that never showed was not reported failed", n);
+        }
+        return counts;
+    }
+
+private:
+    static AdNetworkConfig Config(std::uint64_t seed) {
+        AdNetworkConfig config = AdNetworkConfig::FromOptions(0.3, 0.3, 0.0003, seed);  // 60 to 300 us per step
+        config.interstitialSeconds = 3.0 / 60.0;
+        config.rewardedSeconds = 5.0 / 60.0;
+        return config;
+    }
+
+    void Step() {
+        runtime_.input().BeginFrame();
+        runtime_.Frame(1.0f / 60.0f);
+    }
+
+    template <class Manager>
+    Manager* Build() {
+        World& world = runtime_.ResetWorld();
+        auto& object = world.CreateObject("Ads");
+        presenter_ = &object.AddComponent<AdPresenter>();
+        presenter_->NetworkA = &networkA_;
+        presenter_->NetworkB = &networkB_;
+        auto& manager = object.AddComponent<Manager>();
+        if constexpr (requires { manager.NetworkA; }) manager.NetworkA = &networkA_;
+        if constexpr (requires { manager.NetworkB; }) manager.NetworkB = &networkB_;
+        Step();  // the start: its loads are under way from here
+        return &manager;
+    }
+
+    // A failed load is never retried, so only a new scene brings the rewarded ad back. On
+    // network B that includes a load refused while an old scene's show of the unit went on.
+    bool Dead(const AdManager& m) const {
+        return m._rewardedAd && m._rewardedAd->GetState() == AdObject::State::FailedToLoad;
+    }
+    bool Dead(const QuilloAdManager& m) const {
+        const auto state = networkB_.StateOf(m._rewardAdUnitId);
+        return state == AdNetworkB::UnitState::FailedToLoad || state == AdNetworkB::UnitState::NotLoaded;
+    }
+    bool Ready(const AdManager& m) const { return m._rewardedAd && m._rewardedAd->IsLoaded(); }
+    bool Ready(const QuilloAdManager& m) const {
+        return networkB_.StateOf(m._rewardAdUnitId) == AdNetworkB::UnitState::Loaded;
+    }
+
+    template <class Manager>
+    void Drive(Manager*& manager, Request& r, Counts& counts) {
+        const bool closeEarly = dice_.Value() < 0.3;
+        const int closeAt = dice_.Range(0, 4);
+        const bool reloadMidway = dice_.Value() < 0.01;
+        const int reloadAt = dice_.Range(0, 8);
+        int framesShown = 0;
+        for (int frame = 0; frame < kStuckFrames; ++frame) {
+            if (r.Settled() && !(presenter_->Showing() && presenter_->Rewarded())) return;
+            if (reloadMidway && frame == reloadAt) {
+                r.abandoned = !r.Settled();
+                manager = Build<Manager>();
+                ++counts.reloads;
+                quiesce_ = true;
+                return;
+            }
+            const bool wasShowing = presenter_->Showing() && presenter_->Rewarded();
+            if (wasShowing && closeEarly && framesShown == closeAt) {
+                presenter_->Close();
+                r.closedEarly = true;
+            }
+            Step();
+            const bool showing = presenter_->Showing() && presenter_->Rewarded();
+            if (showing) {
+                r.shown = true;
+                ++framesShown;
+            }
+            if (wasShowing && !showing) {
+                r.watched = !r.closedEarly;
+                // The close, the reward or the completion is on its way: let it land.
+                networkA_.WaitIdle();
+                networkB_.WaitIdle();
+                Step();
+                return;
+            }
+        }
+        counts.Check(false, "never settled and never shown", counts.requests - 1);
+    }
+
+    Runtime runtime_;
+    AdNetworkA networkA_;
+    AdNetworkB networkB_;
+    Random dice_;
+    AdPresenter* presenter_ = nullptr;
+    bool quiesce_ = false;
+};
+
+template <class Manager>
+void RunSoak(const char* name, std::uint64_t seed) {
+    Debug::SetEcho(false);  // a million debug lines are not worth printing
+    Counts c;
+    {
+        Soak soak(seed);
+        c = soak.Run<Manager>();
+    }
+    Debug::SetEcho(true);
+    std::printf("[ soak     ] %s: %d requests, %d granted, %d errors, %d watched to the end, %d closed early, "
+                "%d settled by neither, %d abandoned by a reload, %d scene reloads, %d interstitials asked\n",
+                name, c.requests, c.granted, c.errors, c.watched, c.closedEarly, c.neither, c.abandoned, c.reloads,
+                c.interstitials);
+    ::testing::Test::RecordProperty("granted", c.granted);
+    ::testing::Test::RecordProperty("errors", c.errors);
+    EXPECT_EQ(c.requests, kRequests);
+    EXPECT_TRUE(c.violations.empty()) << c.violations.size() << " violations, first: " << c.violations.front();
+    EXPECT_GT(c.watched, 0);
+    EXPECT_GT(c.closedEarly, 0);
+    EXPECT_GT(c.errors, 0);
+}
+
+TEST(AdSoakTest, NetworkAManager) { RunSoak<AdManager>("AdManager", 11); }
+TEST(AdSoakTest, NetworkBManager) { RunSoak<QuilloAdManager>("QuilloAdManager", 22); }
+TEST(AdSoakTest, MixedManager) { RunSoak<MixedAdManager>("MixedAdManager", 33); }
+
+}  // namespace
+}  // namespace st::test
