@@ -5,6 +5,7 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "core/LLEvent.h"
+#include "platform/BoxCollider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
 #include "WorldFixture.h"
@@ -133,6 +134,47 @@ TEST_F(StickPressTest, AcceptedPressTakesFollowsAndReleases) {
     EXPECT_FALSE(stick->_focused);
     EXPECT_EQ(stick->CurrentColor(), (Color{0.5f, 0.4f, 0.3f, 1})) << "colour back in the frame of release";
     EXPECT_NEAR(stick->transform().Position().z - start.z, 0.1f, 1e-4f) << "and the stick still moved in it";
+}
+
+TEST_F(StickPressTest, FirstContactRunsBeforeTheTableTest) {
+    auto& table = world().CreateObject("Table");
+    table.transform().SetPosition({0, -5, 0});
+    auto& tableCollider = table.AddComponent<BoxCollider>();
+    auto& otherCollider = world().CreateObject("Stick").AddComponent<BoxCollider>();
+    std::vector<std::string> order;
+    LLEvent::On("Game.StickDestroy", [&](StickBehaviour*) { order.push_back("gone"); });
+    Step();
+
+    // A template stick has no callback: contacts call nothing, and row 0 stays on the table.
+    stick->row = 0;
+    stick->OnContactBegin(tableCollider);
+    stick->OnContactBegin(otherCollider);
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(stick->_firstCollision);
+
+    // A placed stick whose first contact is the table: the callback, then the stick goes.
+    stick->row = 16;
+    stick->OnFirstCollision = [&] { order.push_back("first contact"); };
+    stick->OnContactBegin(tableCollider);
+    EXPECT_EQ(order, (std::vector<std::string>{"first contact", "gone"}));
+    stick->OnContactBegin(otherCollider);
+    EXPECT_EQ(order.size(), 2u) << "the callback runs once";
+}
+
+TEST_F(StickPressTest, AStickBelowTheTableGoes) {
+    auto& table = world().CreateObject("Table");
+    table.transform().SetPosition({0, 1, 0});
+    int gone = 0;
+    LLEvent::On("Game.StickDestroy", [&](StickBehaviour*) { ++gone; });
+    Ref<GameObject> stickObject(stick->gameObject());
+    stick->row = 0;
+    stick->transform().SetPosition({0, 1.5f, 0});
+    Step();
+    EXPECT_EQ(gone, 0);
+    stick->transform().SetPosition({0, 0.9f, 0});
+    Step();
+    EXPECT_EQ(gone, 1) << "row 0 too, once below the table";
+    EXPECT_FALSE(stickObject);
 }
 
 }  // namespace
