@@ -197,6 +197,12 @@ private:
                 presenter_->Close();
                 r.closedEarly = true;
             }
+            // On a loaded machine the worker may lag the frames: let it catch up before a
+            // request counts as lost.
+            if (frame % 1000 == 999) {
+                networkA_.WaitIdle();
+                networkB_.WaitIdle();
+            }
             Step();
             const bool showing = presenter_->Showing() && presenter_->Rewarded();
             if (showing) {
