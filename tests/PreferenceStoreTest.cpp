@@ -17,53 +17,18 @@
 #include <vector>
 
 #include "platform/Debug.h"
+#include "TestHelpers.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 
 namespace st {
 namespace {
 
+using test::DebugCapture;
+using test::TempDir;
+
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "sticktower-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-class DebugCapture {
-  public:
-    DebugCapture() {
-        Debug::SetCapture([this](std::string_view line) { lines_.emplace_back(line); });
-    }
-    ~DebugCapture() { Debug::SetCapture(nullptr); }
-    DebugCapture(const DebugCapture&) = delete;
-    DebugCapture& operator=(const DebugCapture&) = delete;
-
-    const std::vector<std::string>& Lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
-    bool Has(std::string_view a, std::string_view b = {}) const {
-        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-            return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
-        });
-    }
-
-  private:
-    std::vector<std::string> lines_;
-};
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
