@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/LLEvent.h"
-#include "platform/Lifetime.h"
+#include "runtime/Lifetime.h"
 
 namespace {
 

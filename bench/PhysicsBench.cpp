@@ -9,10 +9,10 @@
 #include <numbers>
 #include <vector>
 
-#include "../tests/TowerFixture.h"
-#include "platform/BulletPhysics.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/Runtime.h"
+#include "TowerFixture.h"
+#include "physics/BulletPhysics.h"
+#include "support/MemoryPreferenceStore.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

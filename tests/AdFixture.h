@@ -14,10 +14,10 @@
 #include "WorldFixture.h"
 #include "ads/AdPresenter.h"
 #include "core/LogsManager.h"
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
-#include "platform/AnalyticsRecorder.h"
-#include "platform/Debug.h"
+#include "adnetworks/AdNetworkA.h"
+#include "adnetworks/AdNetworkB.h"
+#include "support/AnalyticsRecorder.h"
+#include "runtime/Debug.h"
 
 namespace st::test {
 

@@ -14,13 +14,13 @@
 #include "ads/AdPresenter.h"
 #include "ads/MixedAdManager.h"
 #include "ads/QuilloAdManager.h"
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
-#include "platform/Debug.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
-#include "platform/World.h"
+#include "adnetworks/AdNetworkA.h"
+#include "adnetworks/AdNetworkB.h"
+#include "runtime/Debug.h"
+#include "support/MemoryPreferenceStore.h"
+#include "runtime/Random.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
 
 namespace st::test {
 namespace {

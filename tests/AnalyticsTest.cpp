@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/LogsManager.h"
-#include "platform/AnalyticsRecorder.h"
+#include "support/AnalyticsRecorder.h"
 #include "TestHelpers.h"
-#include "platform/Debug.h"
-#include "platform/JsonLinesAnalytics.h"
+#include "runtime/Debug.h"
+#include "analytics/JsonLinesAnalytics.h"
 
 namespace st {
 namespace {

@@ -7,9 +7,9 @@
 #include "WorldFixture.h"
 #include "camera/ARCamera.h"
 #include "camera/UIToggle.h"
-#include "platform/Camera.h"
-#include "platform/Debug.h"
-#include "platform/UiElements.h"
+#include "runtime/Camera.h"
+#include "runtime/Debug.h"
+#include "ui/UiElements.h"
 #include "scene/CameraRigsBuilder.h"
 
 namespace st::test {

@@ -8,12 +8,12 @@
 #include "core/LogsManager.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
-#include "platform/AnalyticsRecorder.h"
-#include "platform/BulletPhysics.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/Runtime.h"
-#include "platform/UiEventSystem.h"
-#include "platform/World.h"
+#include "support/AnalyticsRecorder.h"
+#include "physics/BulletPhysics.h"
+#include "support/MemoryPreferenceStore.h"
+#include "runtime/Runtime.h"
+#include "ui/UiEventSystem.h"
+#include "runtime/World.h"
 #include "scene/MainScene.h"
 
 namespace st::test {
@@ -75,11 +75,11 @@ TEST_F(ClassicGameTest, TowerLeftAloneStandsStillAndSleeps) {
 TEST_F(ClassicGameTest, SoloGameThroughInputEndsOnThePopupWithItsGems) {
     PlayOneGame("solo");
     GamePage& page = Page();
-    EXPECT_TRUE(page._gameover);
+    EXPECT_TRUE(page.IsGameOver());
     ASSERT_EQ(observer.Scores().size(), 1u);
     const int score = observer.Scores()[0];
     EXPECT_GT(score, 0);
-    GameOverPopup& popup = *page.GameOverPopup;
+    auto& popup = dynamic_cast<GameOverPopup&>(*page.GameOverPopup);
     EXPECT_TRUE(popup.gameObject().ActiveInHierarchy());
     EXPECT_EQ(popup.GameOverScoreText->text, std::to_string(score));
     EXPECT_EQ(runtime.prefs().GetInt("GemsAmount"), score / 5);
@@ -92,7 +92,7 @@ TEST_F(ClassicGameTest, TwoSidedGamesShowAWinner) {
         SCOPED_TRACE(mode);
         PlayOneGame(mode);
         GamePage& page = Page();
-        EXPECT_TRUE(page._gameover);
+        EXPECT_TRUE(page.IsGameOver());
         EXPECT_TRUE(page.FinalPopup->ActiveInHierarchy());
         const std::string winner = page.FinalPopupText->text;
         if (std::string(mode) == "pvp")

@@ -5,9 +5,9 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "core/LLEvent.h"
-#include "platform/BoxCollider.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Random.h"
+#include "physics/BoxCollider.h"
+#include "runtime/MeshRenderer.h"
+#include "runtime/Random.h"
 #include "WorldFixture.h"
 
 namespace st::test {
@@ -102,7 +102,9 @@ TEST_F(StickPressTest, RefusedPressesChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         stick->row = c.row;
-        page->_currentTurn = c.turn;
+        // A "pva" page hands the turn on from none to "PLAYER", then to the computer.
+        page->mode = "pva";
+        while (page->CurrentTurn() != c.turn) page->SwitchTurn();
         stick->OnPointerDown();
         EXPECT_FALSE(stick->Touched);
         EXPECT_FALSE(stick->_focused);

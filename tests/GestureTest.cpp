@@ -8,7 +8,7 @@
 #include "classic/PinchToZoom.h"
 #include "classic/SwipeToRotateV2.h"
 #include "classic/SwipeToTranslate.h"
-#include "platform/Input.h"
+#include "runtime/Input.h"
 
 namespace st::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Lifetime.h"
-#include "platform/Object.h"
+#include "runtime/Lifetime.h"
+#include "runtime/Object.h"
 
 // Counting versions of the global allocation functions. Only a thread that asks is counted,
 // so the rest of the test binary allocates as usual.

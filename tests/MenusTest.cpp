@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
-#include "ads/AdService.h"
+#include "core/AdService.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
@@ -10,8 +11,9 @@
 #include "core/LogsManager.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
-#include "platform/AnalyticsRecorder.h"
-#include "platform/PreferenceStore.h"
+#include "support/AnalyticsRecorder.h"
+#include "runtime/PreferenceStore.h"
+#include "TestHelpers.h"
 #include "WorldFixture.h"
 
 namespace st::test {
@@ -51,6 +53,7 @@ protected:
         page->GameOverPopup = popup;
         page->AdManager = ads;
         popupObject.SetActive(false);
+        if (storedGems) runtime.prefs().SetInt("GemsAmount", *storedGems);
         world().Begin();
         Step();
         LLEvent::On("Game.UpdateGems", [this](int total) { announced.push_back(total); });
@@ -60,7 +63,16 @@ protected:
         LLEvent::Reset();
     }
     int Gems() { return runtime.prefs().GetInt("GemsAmount", -1); }
+    /// The interstitial count the page logged last ("Count: N").
+    int LoggedCount() const {
+        for (auto it = debug.Lines().rbegin(); it != debug.Lines().rend(); ++it)
+            if (it->starts_with("Count: ")) return std::stoi(it->substr(7));
+        ADD_FAILURE() << "no count was logged";
+        return -100;
+    }
 
+    std::optional<int> storedGems;  // written before the scene starts
+    DebugCapture debug;
     AnalyticsRecorder recorder;
     HomePage* home = nullptr;
     GameOverPopup* popup = nullptr;
@@ -106,9 +118,13 @@ TEST_F(MenusTest, FailedBonusKeepsTheOfferAndCreditsNothingMore) {
     EXPECT_TRUE(popup->GameOverRewardButton->Enabled());
 }
 
-TEST_F(MenusTest, WalletSpendsAndStoresBeforeAnnouncing) {
-    runtime.prefs().SetInt("GemsAmount", 120);
-    home->_gemsAmount = 120;
+class MenusWithStoredGemsTest : public MenusTest {
+protected:
+    MenusWithStoredGemsTest() { storedGems = 120; }
+};
+
+TEST_F(MenusWithStoredGemsTest, WalletSpendsAndStoresBeforeAnnouncing) {
+    EXPECT_EQ(home->GemValueText->text, "120") << "the stored balance is read at start";
     const EventArg fifty{std::int32_t{50}};
     LLEvent::Emit("Game.SpendGems", std::span(&fifty, 1));
     EXPECT_EQ(home->GemValueText->text, "70");
@@ -119,31 +135,35 @@ TEST_F(MenusTest, WalletSpendsAndStoresBeforeAnnouncing) {
 TEST_F(MenusTest, InterstitialsArePacedAndSkippedAfterAWatchedBonus) {
     // Games 1 and 2 count the first interstitial down from 2; then it is redrawn in {2, 3, 4}.
     page->NewGame("solo");
-    EXPECT_EQ(page->_pubCount, 1);
+    EXPECT_EQ(LoggedCount(), 1);
     EXPECT_EQ(ads->interstitials, 0);
     page->NewGame("solo");
+    EXPECT_EQ(LoggedCount(), 0);
     EXPECT_EQ(ads->interstitials, 1);
-    EXPECT_GE(page->_pubCount, 2);
-    EXPECT_LE(page->_pubCount, 4);
     EXPECT_EQ(runtime.prefs().GetInt("TotalGameCount"), 2);
+    page->NewGame("solo");
+    EXPECT_GE(LoggedCount(), 1) << "redrawn in {2, 3, 4}, then counted down";
+    EXPECT_LE(LoggedCount(), 3);
 
     // Count down to the next due interstitial with a bonus just watched: none is shown.
-    while (page->_pubCount > 1) page->NewGame("solo");
+    while (LoggedCount() > 1) page->NewGame("solo");
     const int shown = ads->interstitials;
+    EXPECT_EQ(shown, 1);
     popup->SetScore(10);
     popup->Display();
     popup->GetBonusReward();
     ads->complete();
     page->NewGame("solo");
     EXPECT_EQ(ads->interstitials, shown);
-    EXPECT_EQ(page->_pubCount, 0);
+    EXPECT_EQ(LoggedCount(), 0);
     page->NewGame("solo");
-    EXPECT_EQ(page->_pubCount, -1) << "the count goes on falling while the bonus flag holds";
+    EXPECT_EQ(LoggedCount(), -1) << "the count goes on falling while the bonus flag holds";
     EXPECT_EQ(ads->interstitials, shown);
     popup->Display();  // the next display clears the flag
     page->NewGame("solo");
-    EXPECT_GE(page->_pubCount, 1);
-    EXPECT_LE(page->_pubCount, 3);
+    EXPECT_GE(LoggedCount(), 1);
+    EXPECT_LE(LoggedCount(), 3);
+    EXPECT_EQ(ads->interstitials, shown);
 }
 
 TEST_F(MenusTest, RepeatedStickNoticeScoresOnce) {
@@ -160,7 +180,7 @@ TEST_F(MenusTest, RepeatedStickNoticeScoresOnce) {
     const EventArg arg{static_cast<Object*>(&stick)};
     LLEvent::Emit("Game.StickDestroy", std::span(&arg, 1));
     LLEvent::Emit("Game.StickDestroy", std::span(&arg, 1));
-    EXPECT_EQ(page->_score, 1);
+    EXPECT_EQ(page->Score(), 1);
     EXPECT_FALSE(list.Sticks[0]) << "the taken stick's entry is emptied";
     EXPECT_EQ(page->TopRow, 16) << "the stick put back opens row 16";
     int logged = 0;

@@ -12,10 +12,10 @@
 
 #include "TowerFixture.h"
 #include "WorldFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/BulletPhysics.h"
-#include "platform/Camera.h"
-#include "platform/RigidBody.h"
+#include "physics/BoxCollider.h"
+#include "physics/BulletPhysics.h"
+#include "runtime/Camera.h"
+#include "physics/RigidBody.h"
 
 namespace st::test {
 namespace {

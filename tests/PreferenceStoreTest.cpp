@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 #include "TestHelpers.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/SqlitePreferenceStore.h"
+#include "support/MemoryPreferenceStore.h"
+#include "storage/SqlitePreferenceStore.h"
 
 namespace st {
 namespace {

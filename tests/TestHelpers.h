@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st::test {
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/RigidBody.h"
-#include "platform/World.h"
+#include "physics/BoxCollider.h"
+#include "runtime/GameObject.h"
+#include "physics/RigidBody.h"
+#include "runtime/World.h"
 
 namespace st::test {
 

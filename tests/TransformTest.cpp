@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "platform/Random.h"
+#include "runtime/Random.h"
 
 namespace st::test {
 namespace {

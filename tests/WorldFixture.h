@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/Runtime.h"
-#include "platform/World.h"
+#include "support/MemoryPreferenceStore.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
 
 namespace st::test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "platform/Debug.h"
-#include "platform/SceneRegistry.h"
+#include "runtime/Debug.h"
+#include "runtime/SceneRegistry.h"
 
 namespace st::test {
 namespace {

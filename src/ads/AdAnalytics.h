@@ -2,7 +2,7 @@
 // The parameter maps of the advertising analytics events: "type", and "error" where one is told.
 #include <string>
 
-#include "platform/Analytics.h"
+#include "analytics/Analytics.h"
 
 namespace st {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

@@ -6,7 +6,7 @@
 #include "ads/AdAnalytics.h"
 #include "ads/AdCallback.h"
 #include "core/LogsManager.h"
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

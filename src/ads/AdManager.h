@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ads/AdIdentifiers.h"
-#include "ads/AdService.h"
-#include "platform/AdNetworkA.h"
-#include "platform/Component.h"
+#include "core/AdService.h"
+#include "adnetworks/AdNetworkA.h"
+#include "runtime/Component.h"
 
 namespace st {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/AdNetworkA.h"
-#include "platform/AdNetworkB.h"
-#include "platform/World.h"
+#include "adnetworks/AdNetworkA.h"
+#include "adnetworks/AdNetworkB.h"
+#include "runtime/World.h"
 
 namespace st {
 

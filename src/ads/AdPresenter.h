@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/AdDisplay.h"
-#include "platform/Component.h"
+#include "adnetworks/AdDisplay.h"
+#include "runtime/Component.h"
 
 namespace st {
 

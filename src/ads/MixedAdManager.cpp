@@ -1,6 +1,6 @@
 #include "ads/MixedAdManager.h"
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/QuilloAdManager.h"
-#include "platform/AdNetworkA.h"
+#include "adnetworks/AdNetworkA.h"
 
 namespace st {
 

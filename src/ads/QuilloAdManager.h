@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ads/AdIdentifiers.h"
-#include "ads/AdService.h"
-#include "platform/AdNetworkB.h"
-#include "platform/Component.h"
+#include "core/AdService.h"
+#include "adnetworks/AdNetworkB.h"
+#include "runtime/Component.h"
 
 namespace st {
 

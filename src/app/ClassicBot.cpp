@@ -7,10 +7,10 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
-#include "menus/GameOverPopup.h"
-#include "platform/RectTransform.h"
-#include "platform/UiElements.h"
-#include "platform/World.h"
+#include "core/IGameOverPopup.h"
+#include "ui/RectTransform.h"
+#include "ui/UiElements.h"
+#include "runtime/World.h"
 
 namespace st {
 
@@ -27,7 +27,7 @@ struct Candidate {
 }  // namespace
 
 bool ClassicBot::MyTurn(const GamePage& page) const {
-    if (page.mode == "pva") return page._currentTurn == "PLAYER";
+    if (page.Mode() == "pva") return page.CurrentTurn() == "PLAYER";
     return !page.TouchIsBlocked();
 }
 
@@ -44,8 +44,7 @@ bool ClassicBot::PressButton(World& world, Input& input, const char* path) {
 
 bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input) {
     if (!page.Tower) return false;
-    Transform* child = page.Tower->transform().Find("Tower");
-    auto* list = child ? child->gameObject().GetComponent<Tower>() : nullptr;
+    Tower* list = page.TowerList();
     Camera* camera = world.MainCamera();
     PhysicsSystem* physics = world.Physics();
     if (!list || !camera || !physics) return false;
@@ -137,7 +136,7 @@ void ClassicBot::Feed(World& world, Input& input) {
         return;
     }
 
-    if (page->_gameover && state_ != State::GameOver && state_ != State::AwaitBonus && state_ != State::Restart) {
+    if (page->IsGameOver() && state_ != State::GameOver && state_ != State::AwaitBonus && state_ != State::Restart) {
         if (state_ == State::Drag || state_ == State::Release) input.PointerUp(pointer_);
         state_ = State::GameOver;
         ++gamesEnded_;
@@ -149,7 +148,6 @@ void ClassicBot::Feed(World& world, Input& input) {
         case State::Settle:
             if (!MyTurn(*page)) return;
             if (ChooseStick(world, *page, input)) {
-                scoreBefore_ = page->_score;
                 state_ = State::Drag;
             } else {
                 wait_ = 30;  // nothing safe to take now: let the tower settle and look again
@@ -174,7 +172,7 @@ void ClassicBot::Feed(World& world, Input& input) {
             wait_ = 75;
             return;
         case State::GameOver: {
-            auto* popup = page->GameOverPopup.Get();
+            Component* popup = page->GameOverPopup.Get();
             const bool solo = popup && popup->gameObject().ActiveInHierarchy();
             if (solo && options_.takeBonus && PressButton(world, input, "Canvas/GameOverPopup/GameOverBonusButton")) {
                 state_ = State::AwaitBonus;
@@ -185,7 +183,7 @@ void ClassicBot::Feed(World& world, Input& input) {
             return;
         }
         case State::AwaitBonus: {
-            auto* popup = page->GameOverPopup.Get();
+            auto* popup = dynamic_cast<IGameOverPopup*>(page->GameOverPopup.Get());
             if (popup && !popup->HasWatchedAds() && dragFrames_-- > 0) return;
             state_ = State::Restart;
             wait_ = 30;

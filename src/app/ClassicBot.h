@@ -4,10 +4,10 @@
 // game over a press on the popup's controls. Feed() runs before each frame.
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "runtime/GameObject.h"
+#include "runtime/Input.h"
+#include "runtime/Math.h"
+#include "runtime/Random.h"
 
 namespace st {
 
@@ -46,7 +46,6 @@ private:
     Vec2 pointer_{};
     Vec2 step_{};  // pointer movement per frame while dragging
     int dragFrames_ = 0;
-    int scoreBefore_ = 0;
     bool releaseButton_ = false;  // a UI press is let go in the next frame
 };
 

@@ -1,8 +1,11 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <set>
+#include <type_traits>
+
+#include "scene/StartControls.h"
 
 namespace st {
 
@@ -18,7 +21,9 @@ T Number(std::string_view option, std::string_view text, T min) {
     T value{};
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
+    bool finite = true;
+    if constexpr (std::is_floating_point_v<T>) finite = std::isfinite(value);
+    if (ec != std::errc() || ptr != end || text.empty() || !finite)
         throw UsageError("option " + std::string(option) + " expects a number, got \"" + std::string(text) + "\"");
     if (value < min)
         throw UsageError("option " + std::string(option) + " must be at least " + std::to_string(min) + ", got " +
@@ -29,8 +34,8 @@ T Number(std::string_view option, std::string_view text, T min) {
 }  // namespace
 
 GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
-    static const std::set<std::string, std::less<>> kPages = {"home", "solo", "pvp", "pva"};
     GameOptions o;
+    bool gamesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless") {
@@ -53,7 +58,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.report = std::string(v);
         } else if (a == "--start") {
             const auto v = Value(args, i);
-            if (!kPages.contains(v)) throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
+            if (v != "home" && StartControlPath(v).empty()) throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
             o.start = std::string(v);
         } else if (a == "--bot") {
             o.bot = true;
@@ -61,6 +66,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.bot = o.botBonus = true;
         } else if (a == "--games") {
             o.games = Number<int>(a, Value(args, i), 1);
+            gamesGiven = true;
         } else if (a == "--ads") {
             const auto v = Value(args, i);
             if (v != "a" && v != "b" && v != "mixed")
@@ -72,12 +78,15 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             (a == "--ad-load-fail" ? o.adLoadFail : o.adShowFail) = f;
         } else if (a == "--ad-latency") {
             o.adLatency = Number<double>(a, Value(args, i), 0.0);
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             throw UsageError("unknown option \"" + a + "\" (try --help)");
         }
     }
+    if (gamesGiven && !o.bot) throw UsageError("option --games needs --bot");
     return o;
 }
 
@@ -86,7 +95,7 @@ const char* GameOptions::Usage() {
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --start PAGE        home, solo, pvp or pva: as if the player pressed that control\n"
+           "  --start PAGE        home (default), solo, pvp or pva: as if the player pressed that control\n"
            "  --bot               a built-in player plays through the same input a person gives\n"
            "  --games N           with --bot: play N games, restarting from the game-over controls, then quit\n"
            "  --bot-bonus         with --bot: watch the rewarded advertisement at each game over\n"
@@ -96,7 +105,8 @@ const char* GameOptions::Usage() {
            "  --ad-show-fail F    fraction of ad shows that fail (0 to 1)\n"
            "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
-           "  --report FILE       write a JSON summary of the run at exit\n";
+           "  --report FILE       write a JSON summary of the run at exit\n"
+           "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n";
 }
 
 std::filesystem::path DefaultDataDir() {

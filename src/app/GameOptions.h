@@ -29,6 +29,7 @@ struct GameOptions {
     double adLoadFail = 0.0;
     double adShowFail = 0.0;
     double adLatency = 1.0;
+    bool verbose = false;  // the debug log also goes to stderr
     bool help = false;
 
     static GameOptions Parse(const std::vector<std::string>& args);

@@ -5,40 +5,59 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
-#include "platform/World.h"
+#include "runtime/World.h"
 
 namespace st {
 
-void RunObserver::AfterFrame(World& world) {
-    GameObject* pageObject = world.Find("Canvas/GamePage");
-    GamePage* page = pageObject ? pageObject->GetComponent<GamePage>() : nullptr;
-    if (!page) return;
-    if (page->_gameover && !wasOver_) scores_.push_back(page->_score);
-    wasOver_ = page->_gameover;
+RunObserver::~RunObserver() { Detach(); }
 
+void RunObserver::Detach() {
+    if (canvas_)
+        for (IGamePage* page : pages_) page->SetWatcher(nullptr);
+    pages_.clear();
+}
+
+void RunObserver::Attach(World& world) {
+    Detach();
+    GameObject* canvas = world.Find("Canvas");
+    canvas_ = canvas;
+    if (!canvas) return;
+    pages_ = canvas->GetComponentsInChildren<IGamePage>();
+    for (IGamePage* page : pages_) page->SetWatcher(this);
+    GameObject* classic = world.Find("Canvas/GamePage");
+    classic_ = classic ? classic->GetComponent<GamePage>() : nullptr;
+}
+
+void RunObserver::GameStarted(const IGamePage&) { ++started_; }
+
+void RunObserver::GameOver(const IGamePage&, int score) { scores_.push_back(score); }
+
+void RunObserver::AfterFrame(World& world) {
+    if (!canvas_) Attach(world);
+    WatchDrift();
+}
+
+void RunObserver::WatchDrift() {
+    GamePage* page = classic_.Get();
+    if (!page) return;
     if (page->Tower.Get() != tower_.Get()) {
         // A new game: measure from where its sticks stand now. Drift is the worst of any game.
         tower_ = page->Tower;
         sticks_.clear();
-        Transform* child = tower_ ? tower_->transform().Find("Tower") : nullptr;
-        if (auto* list = child ? child->gameObject().GetComponent<Tower>() : nullptr)
+        if (Tower* list = page->TowerList())
             for (auto& s : list->Sticks)
-                if (s) sticks_.push_back({s, s->transform().Position()});
+                if (s) sticks_.push_back({s, s->GetComponent<StickBehaviour>(), s->transform().Position()});
     }
-    for (Watched& w : sticks_) {
-        if (w.gone || w.touched) continue;
+    std::erase_if(sticks_, [this](const Watched& w) {
         GameObject* s = w.stick.Get();
         if (!s) {
-            w.gone = true;
             ++fallen_;
-            continue;
+            return true;
         }
-        if (auto* b = s->GetComponent<StickBehaviour>(); b && b->Touched) {
-            w.touched = true;
-            continue;
-        }
+        if (w.behaviour && w.behaviour->Touched) return true;
         maxDrift_ = std::max(maxDrift_, static_cast<double>(Distance(s->transform().Position(), w.start)));
-    }
+        return false;
+    });
 }
 
 }  // namespace st

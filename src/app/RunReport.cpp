@@ -2,22 +2,12 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
-
-namespace {
-double Percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty()) return 0;
-    std::sort(sorted.begin(), sorted.end());
-    const auto idx = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(idx, sorted.size() - 1)];
-}
-}  // namespace
 
 double PeakRssMb() {
     rusage usage{};
@@ -30,11 +20,9 @@ bool RunReport::Write(const std::filesystem::path& file) const {
     j["frames"] = frames;
     j["game_seconds"] = gameSeconds;
     j["wall_seconds"] = wallSeconds;
-    j["frame_ms"] = {{"p50", Percentile(frameMs, 0.5)},
-                     {"p99", Percentile(frameMs, 0.99)},
-                     {"max", frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end())}};
+    j["frame_ms"] = {{"p50", frameMs.Percentile(0.5)}, {"p99", frameMs.Percentile(0.99)}, {"max", frameMs.Max()}};
     j["analytics"] = analytics;
-    if (classic) {
+    if (games) {
         j["games_started"] = gamesStarted;
         j["games_over"] = gamesOver;
         j["scores"] = scores;

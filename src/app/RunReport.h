@@ -5,22 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameTimes.h"
+
 namespace st {
 
 struct RunReport {
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
-    std::vector<double> frameMs;  // wall time of each frame
+    FrameTimes frameMs;  // wall time of each frame
     std::map<std::string, int> analytics;
-    // Classic game; absent from the report while no game page exists.
-    bool classic = false;
+    // Games; absent from the report while the scene has no game page.
+    bool games = false;
     int gamesStarted = 0;
     int gamesOver = 0;
     std::vector<int> scores;
     int gems = 0;
     int sticksLive = 0;
     int bodiesLive = 0;
+    // Classic tower.
     int sticksFallen = 0;
     double towerMaxDrift = 0;
 

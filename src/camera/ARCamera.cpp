@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/ArSupport.h"
-#include "platform/Debug.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "runtime/Debug.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -4,9 +4,9 @@
 // Starts on the plain rig when created; AR is never available on this platform.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

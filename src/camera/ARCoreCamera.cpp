@@ -1,7 +1,7 @@
 #include "camera/ARCoreCamera.h"
 
 #include "platform/ArSupport.h"
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

@@ -2,8 +2,8 @@
 // Driver of the ARCore rig: reports ready to the switcher once the session tracks and its
 // current frame holds at least one point. Never happens on a platform without ARCore.
 #include "camera/ARCamera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

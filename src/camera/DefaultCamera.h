@@ -2,8 +2,8 @@
 // Driver of the plain camera rig: it needs no tracking, so it reports ready to the switcher
 // on its first frame.
 #include "camera/ARCamera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

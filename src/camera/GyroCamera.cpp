@@ -1,7 +1,7 @@
 #include "camera/GyroCamera.h"
 
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "runtime/Input.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -3,8 +3,8 @@
 // reports ready to the switcher at the first reading that is not the identity (the gyroscope
 // reads identity until it delivers). Until then the rotation is left alone.
 #include "camera/ARCamera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

@@ -1,7 +1,7 @@
 #include "camera/UIToggle.h"
 
-#include "platform/GameObject.h"
-#include "platform/UiElements.h"
+#include "runtime/GameObject.h"
+#include "ui/UiElements.h"
 
 namespace st {
 

@@ -3,7 +3,7 @@
 // click on its object's Button flips the state. The meaning of the state is its user's.
 #include <string>
 
-#include "platform/Component.h"
+#include "runtime/Component.h"
 
 namespace st {
 

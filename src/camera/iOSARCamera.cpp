@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ArSupport.h"
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

@@ -2,8 +2,8 @@
 // Driver of the ARKit rig: from its start it watches every ARKit frame and reports ready to
 // the switcher at the first frame whose point cloud is not empty.
 #include "camera/ARCamera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

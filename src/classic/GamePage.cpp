@@ -1,17 +1,18 @@
 #include "classic/GamePage.h"
 
-#include "ads/AdService.h"
+#include "core/AdService.h"
+#include "core/IGameOverPopup.h"
 #include "camera/ARCamera.h"
 #include "camera/UIToggle.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
-#include "menus/GameOverPopup.h"
-#include "platform/Debug.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "physics/RigidBody.h"
+#include "runtime/Debug.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/Random.h"
+#include "runtime/World.h"
 
 namespace st {
 
@@ -27,6 +28,7 @@ void SetText(const Ref<Text>& t, std::string s) {
 }  // namespace
 
 AdService* GamePage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
+IGameOverPopup* GamePage::Popup() const { return dynamic_cast<IGameOverPopup*>(GameOverPopup.Get()); }
 
 Tower* GamePage::TowerList() const {
     if (!Tower) return nullptr;
@@ -60,7 +62,8 @@ void GamePage::NewGame(const std::string& newMode) {
     if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
     _pubCount -= 1;
     Debug::Log("Count: " + std::to_string(_pubCount));
-    const bool watched = GameOverPopup && GameOverPopup->HasWatchedAds();
+    IGameOverPopup* popup = Popup();
+    const bool watched = popup && popup->HasWatchedAds();
     if (_pubCount <= 0 && !watched) {
         if (AdService* ads = Ads()) ads->showAd();
         _pubCount = world().random().Range(2, 5);
@@ -69,10 +72,10 @@ void GamePage::NewGame(const std::string& newMode) {
     TopRow = 15;
     _currentStickOnTopRow = 3;
     _gameover = false;
-    if (GameOverPopup) {
-        GameOverPopup->Hide();
-        GameOverPopup->SetCurrentGameMod(newMode);
-        GameOverPopup->SetOnRestartCallback([this] { Restart(); });
+    if (popup) {
+        popup->Hide();
+        popup->SetCurrentGameMod(newMode);
+        popup->SetOnRestartCallback([this] { Restart(); });
     }
     Show(FinalPopup, false);
 
@@ -97,6 +100,7 @@ void GamePage::NewGame(const std::string& newMode) {
         tower.SetActive(true);
     }
     Recenter();
+    NotifyGameStarted();
 }
 
 void GamePage::Restart() {
@@ -106,7 +110,7 @@ void GamePage::Restart() {
 
 void GamePage::Clean() {
     Show(HomeButton, false);
-    if (GameOverPopup) GameOverPopup->Hide();
+    if (IGameOverPopup* popup = Popup()) popup->Hide();
 }
 
 void GamePage::Recenter() {
@@ -221,14 +225,23 @@ void GamePage::GameOver() {
     LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode}});
     _gameover = true;
     if (mode == "solo") {
-        if (GameOverPopup) {
-            GameOverPopup->SetScore(_score);
-            GameOverPopup->Display();
+        if (IGameOverPopup* popup = Popup()) {
+            popup->SetScore(_score);
+            popup->Display();
         }
-        return;
+    } else {
+        if (mode == "pvp" || mode == "pva") SetText(FinalPopupText, Winner(mode, _turnStarted, _currentTurn));
+        Show(FinalPopup, true);
     }
-    if (mode == "pvp" || mode == "pva") SetText(FinalPopupText, Winner(mode, _turnStarted, _currentTurn));
-    Show(FinalPopup, true);
+    NotifyGameOver(_score);
+}
+
+int GamePage::LiveSticks() const {
+    return Tower ? static_cast<int>(Tower->GetComponentsInChildren<StickBehaviour>().size()) : 0;
+}
+
+int GamePage::LiveBodies() const {
+    return Tower ? static_cast<int>(Tower->GetComponentsInChildren<RigidBody>().size()) : 0;
 }
 
 int GamePage::DrawPushIndex(const std::vector<Ref<GameObject>>& sticks, Random& random) {

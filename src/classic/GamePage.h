@@ -5,20 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/UiElements.h"
+#include "core/IGamePage.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Routine.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
 class ARCamera;
 class AdService;
-class GameOverPopup;
+class IGameOverPopup;
 class StickBehaviour;
 class Random;
 
-class GamePage : public ComponentT<GamePage> {
+class GamePage : public ComponentT<GamePage>, public IGamePage {
 public:
     // Set in the scene.
     Ref<GameObject> HomePage;
@@ -32,7 +33,8 @@ public:
     Ref<GameObject> Tower;
     Ref<Text> ScoreText;
     Ref<Text> TurnText;
-    Ref<st::GameOverPopup> GameOverPopup;
+    /// A component offering the game-over popup.
+    Ref<Component> GameOverPopup;
     Ref<GameObject> FinalPopup;
     Ref<Text> FinalPopupText;
     std::string mode = "solo";
@@ -41,15 +43,6 @@ public:
     Ref<GameObject> HomeButton;
     /// A component offering the ad service.
     Ref<Component> AdManager;
-
-    // State.
-    int _score = 0;
-    int _currentStickOnTopRow = 3;
-    bool _gameover = false;
-    std::string _currentTurn;  // empty: nobody's turn ("solo")
-    bool _turnStarted = false;
-    int _pubCount = 2;
-    int _gameCount = 0;
 
     void Start() override;
     void OnEnable() override;
@@ -65,6 +58,20 @@ public:
     void SwitchTurn();
     void PlaceNewStick();
     void GameOver();
+
+    // The game-page interface.
+    void StartGame(const std::string& newMode) override { NewGame(newMode); }
+    void CleanUp() override { Clean(); }
+    const std::string& Mode() const override { return mode; }
+    bool IsGameOver() const override { return _gameover; }
+    int Score() const override { return _score; }
+    int LiveSticks() const override;
+    int LiveBodies() const override;
+
+    /// Whose turn it is: "PLAYER1", "PLAYER2", "PLAYER", "AI", or empty in "solo".
+    const std::string& CurrentTurn() const { return _currentTurn; }
+    /// The current tower's list of sticks, or nullptr before the first game.
+    class Tower* TowerList() const;
 
     /// The winner shown on the final popup for a two-sided game, from who was to play and
     /// whether that side had acted.
@@ -83,7 +90,15 @@ private:
     void OnStickTouched();
     void OnStickDestroyed(StickBehaviour* stick);
     AdService* Ads() const;
-    class Tower* TowerList() const;
+    IGameOverPopup* Popup() const;
+
+    int _score = 0;
+    int _currentStickOnTopRow = 3;
+    bool _gameover = false;
+    std::string _currentTurn;  // empty: nobody's turn ("solo")
+    bool _turnStarted = false;
+    int _pubCount = 2;
+    int _gameCount = 0;
 };
 
 }  // namespace st

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "runtime/Input.h"
+#include "runtime/World.h"
 
 namespace st {
 

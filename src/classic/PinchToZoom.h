@@ -1,9 +1,9 @@
 #pragma once
 // Two fingers spreading or pinching scale `Construction`: each local scale component changes
 // by 0.001 per pixel of change in the fingers' distance, clamped to [0.5, 2.5]. Needs no press.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

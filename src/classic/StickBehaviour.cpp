@@ -2,10 +2,10 @@
 
 #include "classic/GamePage.h"
 #include "core/LLEvent.h"
-#include "platform/Collider.h"
-#include "platform/Input.h"
-#include "platform/MeshRenderer.h"
-#include "platform/World.h"
+#include "runtime/Collider.h"
+#include "runtime/Input.h"
+#include "runtime/MeshRenderer.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -4,8 +4,8 @@
 // below it, it announces "Game.StickDestroy" and destroys itself.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "runtime/Component.h"
+#include "runtime/Math.h"
 
 namespace st {
 

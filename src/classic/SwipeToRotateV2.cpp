@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "runtime/Input.h"
+#include "runtime/World.h"
 
 namespace st {
 

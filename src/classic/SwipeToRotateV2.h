@@ -2,10 +2,10 @@
 // One-finger swipe turns `Construction` about its own up axis (horizontal movement) and the
 // world's x axis (vertical movement), pivoting on this component's position. Acts only while
 // pointer button 0 is held and exactly one touch is present; 20 px in a frame make 1 degree.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Math.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

@@ -2,10 +2,10 @@
 // Two-finger drag moves `Construction` along the screen's directions (world x right, y up)
 // whatever its rotation: the fingers' mean movement times TranslateSpeed / 10 world units per
 // pixel. Acts only while pointer button 0 is held and exactly two touches are present.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Math.h"
+#include "runtime/Ref.h"
 
 namespace st {
 

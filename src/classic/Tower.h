@@ -3,8 +3,8 @@
 // on top. A taken stick's entry is emptied, never removed, so indices hold for a whole game.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
 
 namespace st {
 

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Lifetime.h"
-#include "platform/Object.h"
+#include "runtime/Lifetime.h"
+#include "runtime/Object.h"
 
 namespace st {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

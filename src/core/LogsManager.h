@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Analytics.h"
+#include "analytics/Analytics.h"
 
 namespace st {
 

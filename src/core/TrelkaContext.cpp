@@ -1,8 +1,8 @@
 #include "core/TrelkaContext.h"
 
 #include "core/LogsManager.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "runtime/Input.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -3,7 +3,7 @@
 // created, and quits the application when the back key is pressed.
 #include <string>
 
-#include "platform/Component.h"
+#include "runtime/Component.h"
 
 namespace st {
 

@@ -1,9 +1,9 @@
 #include "menus/GameOverPopup.h"
 
-#include "ads/AdService.h"
+#include "core/AdService.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
-#include "platform/Debug.h"
+#include "runtime/Debug.h"
 
 namespace st {
 

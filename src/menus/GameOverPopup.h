@@ -5,15 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/UiElements.h"
+#include "core/IGameOverPopup.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
 class AdService;
 
-class GameOverPopup : public ComponentT<GameOverPopup> {
+class GameOverPopup : public ComponentT<GameOverPopup>, public IGameOverPopup {
 public:
     // Set in the scene.
     Ref<GameObject> GameOverBonusButton;
@@ -24,18 +25,12 @@ public:
     /// A component offering the ad service.
     Ref<Component> AdManager;
 
-    // Set by the page that used the popup last.
-    int _score = 0;
-    std::string _currentGameMod;
-    bool _watchedAd = false;
-    std::function<void()> _onRestart;
-
-    void SetScore(int score) { _score = score; }
-    void SetCurrentGameMod(std::string mod) { _currentGameMod = std::move(mod); }
-    void SetOnRestartCallback(std::function<void()> callback) { _onRestart = std::move(callback); }
-    bool HasWatchedAds() const { return _watchedAd; }
-    void Hide();
-    void Display();
+    void SetScore(int score) override { _score = score; }
+    void SetCurrentGameMod(std::string mod) override { _currentGameMod = std::move(mod); }
+    void SetOnRestartCallback(std::function<void()> callback) override { _onRestart = std::move(callback); }
+    bool HasWatchedAds() const override { return _watchedAd; }
+    void Hide() override;
+    void Display() override;
     void GetBonusReward();
     void Restart();
     void GoToShop();
@@ -46,6 +41,12 @@ public:
 private:
     void OnBonusComplete();
     void OnBonusError();
+
+    // Set by the page that used the popup last.
+    int _score = 0;
+    std::string _currentGameMod;
+    bool _watchedAd = false;
+    std::function<void()> _onRestart;
 };
 
 }  // namespace st

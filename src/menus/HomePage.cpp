@@ -3,13 +3,29 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "classic/GamePage.h"
+#include "core/IGamePage.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
 
 namespace st {
+
+namespace {
+IGamePage* PageOf(const Ref<GameObject>& page) { return page ? page->GetComponent<IGamePage>() : nullptr; }
+
+// Shows the page before its game starts, as a player sees it.
+void Open(const Ref<GameObject>& page, const std::string& mode) {
+    if (!page) return;
+    page->SetActive(true);
+    if (IGamePage* game = PageOf(page)) game->StartGame(mode);
+}
+
+void Close(const Ref<GameObject>& page) {
+    if (IGamePage* game = PageOf(page)) game->CleanUp();
+    if (page) page->SetActive(false);
+}
+}  // namespace
 
 void HomePage::Start() {
     LogsManager::LogEvent("HomePage");
@@ -34,9 +50,12 @@ void HomePage::ChangeGems(int delta, int value, const char* event) {
 
 void HomePage::NewGame(const std::string& mode) {
     gameObject().SetActive(false);
-    if (!GamePage) return;
-    GamePage->SetActive(true);
-    if (auto* page = GamePage->GetComponent<class GamePage>()) page->NewGame(mode);
+    Open(GamePage, mode);
+}
+
+void HomePage::NewStackGame() {
+    gameObject().SetActive(false);
+    Open(StackTowerGamePage, "stack_tower");
 }
 
 void HomePage::GoToShop() {
@@ -46,11 +65,8 @@ void HomePage::GoToShop() {
 
 void HomePage::GoHome() {
     LogsManager::LogEvent("GoBackHome");
-    if (StackTowerGamePage) StackTowerGamePage->SetActive(false);
-    if (GamePage) {
-        if (auto* page = GamePage->GetComponent<class GamePage>()) page->Clean();
-        GamePage->SetActive(false);
-    }
+    Close(StackTowerGamePage);
+    Close(GamePage);
     gameObject().SetActive(true);
 }
 

@@ -4,9 +4,9 @@
 // announces it with "Game.UpdateGems".
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/UiElements.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
@@ -22,16 +22,21 @@ public:
     Ref<GameObject> ShopPage;
     Ref<Text> GemValueText;
 
-    std::string _specialGameMod = "infinite_tower";
-    int _gemsAmount = 0;
-
     void Start() override;
+    /// Shows the classic page and starts a game in `mode` ("solo", "pvp" or "pva").
     void NewGame(const std::string& mode);
+    /// Shows the stack tower page and starts a game on it.
+    void NewStackGame();
     void GoToShop();
     void GoHome();
 
+    int GemsAmount() const { return _gemsAmount; }
+
 private:
     void ChangeGems(int delta, int value, const char* event);
+
+    std::string _specialGameMod = "infinite_tower";
+    int _gemsAmount = 0;
 };
 
 }  // namespace st

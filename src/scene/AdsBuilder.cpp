@@ -4,7 +4,7 @@
 #include "ads/AdPresenter.h"
 #include "ads/MixedAdManager.h"
 #include "ads/QuilloAdManager.h"
-#include "platform/World.h"
+#include "runtime/World.h"
 
 namespace st {
 

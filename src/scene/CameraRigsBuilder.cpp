@@ -5,8 +5,8 @@
 #include "camera/DefaultCamera.h"
 #include "camera/GyroCamera.h"
 #include "camera/iOSARCamera.h"
-#include "platform/Camera.h"
-#include "platform/World.h"
+#include "runtime/Camera.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -2,7 +2,7 @@
 // The camera switcher "ARCamera" with its four rigs as children ("ARKitCamera",
 // "ARCoreCamera", "GyroCamera", "DefaultCamera"), each a main camera with its driver. Only
 // one rig is shown at a time, so exactly one main camera is live: the plain one at start.
-#include "platform/Math.h"
+#include "runtime/Math.h"
 
 namespace st {
 

@@ -3,10 +3,10 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
-#include "platform/BoxCollider.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RigidBody.h"
-#include "platform/World.h"
+#include "physics/BoxCollider.h"
+#include "runtime/MeshRenderer.h"
+#include "physics/RigidBody.h"
+#include "runtime/World.h"
 
 namespace st {
 

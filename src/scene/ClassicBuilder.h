@@ -1,7 +1,7 @@
 #pragma once
 // The classic game's part of the scene: the table, the stick and tower templates, and the
 // classic page under the canvas.
-#include "platform/GameObject.h"
+#include "runtime/GameObject.h"
 
 namespace st {
 

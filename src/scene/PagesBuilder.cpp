@@ -5,7 +5,7 @@
 #include "classic/GamePage.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
-#include "platform/World.h"
+#include "runtime/World.h"
 #include "scene/UiBuilder.h"
 
 namespace st {

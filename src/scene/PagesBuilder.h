@@ -1,7 +1,7 @@
 #pragma once
 // The pages under the canvas: home, classic game page with its popups, the game-over popup and
 // the shop's object. Each builder returns what the others wire to.
-#include "platform/GameObject.h"
+#include "runtime/GameObject.h"
 
 namespace st {
 

@@ -1,7 +1,7 @@
 #include "scene/UiBuilder.h"
 
-#include "platform/RectTransform.h"
-#include "platform/World.h"
+#include "ui/RectTransform.h"
+#include "runtime/World.h"
 
 namespace st {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/UiElements.h"
+#include "runtime/GameObject.h"
+#include "runtime/Input.h"
+#include "runtime/Math.h"
+#include "ui/UiElements.h"
 
 namespace st {
 

@@ -1,0 +1,123 @@
+#include "app/GameSession.h"
+
+#include "adnetworks/AdNetworkA.h"
+#include "adnetworks/AdNetworkB.h"
+#include "analytics/JsonLinesAnalytics.h"
+#include "core/LogsManager.h"
+#include "menus/HomePage.h"
+#include "physics/BulletPhysics.h"
+#include "runtime/Debug.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
+#include "scene/AdsBuilder.h"
+#include "scene/MainScene.h"
+#include "scene/StartControls.h"
+#include "storage/SqlitePreferenceStore.h"
+#include "ui/UiElements.h"
+#include "ui/UiEventSystem.h"
+
+namespace st {
+
+namespace {
+constexpr float kFixedDt = 1.0f / 60.0f;
+
+// Presses the home page's control for `start`, as the player would.
+void OpenStartPage(World& world, const std::string& start) {
+    const std::string_view path = StartControlPath(start);
+    if (path.empty()) return;
+    GameObject* control = world.Find(path);
+    if (Button* button = control ? control->GetComponent<Button>() : nullptr) button->Click();
+}
+}  // namespace
+
+GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir)
+    : options_(options) {
+    Debug::SetFile(dataDir / "debug.log");
+    Debug::SetEcho(options.verbose);
+    primary_ = std::make_unique<JsonLinesPrimaryAnalytics>(dataDir);
+    secondary_ = std::make_unique<JsonLinesSecondaryAnalytics>(dataDir);
+    LogsManager::SetServices(primary_.get(), secondary_.get());
+
+    runtime_ = std::make_unique<Runtime>(SqlitePreferenceStore::Open(dataDir / "prefs.db"), options.seed);
+    runtime_->SetWorldSetup([](World& world) {
+        world.SetPhysics(std::make_unique<BulletPhysics>(world));
+        world.SetUi(std::make_unique<UiEventSystem>(world));
+    });
+    // The simulated networks live for the process, like real SDKs; each scene's managers use them.
+    // Headless, their clock is the frame clock, so a run gets every report in the same frame each time.
+    const auto adConfig = [&](std::uint64_t salt) {
+        auto c = AdNetworkConfig::FromOptions(options.adLoadFail, options.adShowFail, options.adLatency,
+                                              options.seed ^ salt);
+        c.steppedClock = options.headless;
+        return c;
+    };
+    networkA_ = std::make_unique<AdNetworkA>(adConfig(0xA), runtime_->mainThread());
+    networkB_ = std::make_unique<AdNetworkB>(adConfig(0xB), runtime_->mainThread());
+    AdsKind adsKind = AdsKind::A;
+    ParseAdsKind(options.ads, adsKind);
+    SceneConfig config;
+    config.accounts = AccountSettings::FromEnvironment();
+    config.buildAds = [this, adsKind](World& world) { return BuildAds(world, adsKind, *networkA_, *networkB_); };
+    RegisterMainScene(config);
+    runtime_->LoadScene(kMainScene);
+
+    if (options.bot) bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+GameSession::~GameSession() {
+    observer_.Detach();
+    runtime_->CloseScene();
+    networkA_.reset();
+    networkB_.reset();
+    runtime_.reset();
+    LogsManager::SetServices(nullptr, nullptr);
+    Debug::SetFile({});
+}
+
+bool GameSession::Over() const {
+    if (runtime_->QuitRequested()) return true;
+    if (options_.frames && runtime_->FrameCount() >= *options_.frames) return true;
+    if (options_.seconds && gameSeconds_ + 1e-9 >= *options_.seconds) return true;
+    return bot_ && bot_->Done();
+}
+
+bool GameSession::Frame() {
+    if (Over()) return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    Runtime& runtime = *runtime_;
+    runtime.input().BeginFrame();
+    // The home page starts in the first frame; the start control is pressed after it.
+    if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
+    if (bot_) bot_->Feed(runtime.world(), runtime.input());
+    runtime.Frame(kFixedDt);
+    networkA_->Advance(kFixedDt);
+    networkB_->Advance(kFixedDt);
+    observer_.AfterFrame(runtime.world());
+    gameSeconds_ += kFixedDt;
+    frameTimes_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    return true;
+}
+
+RunReport GameSession::Report() const {
+    RunReport report;
+    report.frames = runtime_->FrameCount();
+    report.gameSeconds = gameSeconds_;
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    report.frameMs = frameTimes_;
+    report.analytics = primary_->Counts();
+    report.games = !observer_.Pages().empty();
+    report.gamesStarted = observer_.GamesStarted();
+    report.gamesOver = observer_.GamesOver();
+    report.scores = observer_.Scores();
+    report.gems = runtime_->prefs().GetInt(HomePage::kGemsKey, 0);
+    report.sticksFallen = observer_.SticksFallen();
+    report.towerMaxDrift = observer_.TowerMaxDrift();
+    for (const IGamePage* page : observer_.Pages()) {
+        report.sticksLive += page->LiveSticks();
+        report.bodiesLive += page->LiveBodies();
+    }
+    return report;
+}
+
+}  // namespace st

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the game without its process: the stores, logs and analytics in a data directory,
+// the simulated ad networks, the scene, the built-in player and the report's observer, and the
+// frame loop that drives them. The game's main loop and the benchmarks run this same frame.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/ClassicBot.h"
+#include "app/GameOptions.h"
+#include "app/RunObserver.h"
+#include "app/RunReport.h"
+
+namespace st {
+
+class AdNetworkA;
+class AdNetworkB;
+class JsonLinesPrimaryAnalytics;
+class JsonLinesSecondaryAnalytics;
+class Runtime;
+
+class GameSession {
+public:
+    /// Opens the stores and logs in `dataDir`, which must exist, and loads "mainscene"; the start
+    /// page opens in the first frame. Only one session may live at a time (the logs are the
+    /// process's).
+    GameSession(const GameOptions& options, const std::filesystem::path& dataDir);
+    /// The scene goes first, then the networks it listens to, then the stores and logs.
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// One frame: input, the built-in player, the world, the networks' clock, the observer.
+    /// False, without running a frame, once the run is over (quit, a limit, the player done).
+    bool Frame();
+    bool Over() const;
+    /// The summary of the run so far.
+    RunReport Report() const;
+    Runtime& runtime() { return *runtime_; }
+
+private:
+    GameOptions options_;
+    std::unique_ptr<JsonLinesPrimaryAnalytics> primary_;
+    std::unique_ptr<JsonLinesSecondaryAnalytics> secondary_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<AdNetworkA> networkA_;
+    std::unique_ptr<AdNetworkB> networkB_;
+    RunObserver observer_;
+    std::optional<ClassicBot> bot_;
+    FrameTimes frameTimes_;
+    std::chrono::steady_clock::time_point wallStart_;
+    double gameSeconds_ = 0;
+};
+
+}  // namespace st

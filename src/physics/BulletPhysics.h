@@ -1,0 +1,72 @@
+#pragma once
+// Rigid-body physics of one world on Bullet, with a Bullet world of its own so that the
+// same inputs give the same run. Install it before the scene's objects come alive:
+//   runtime.SetWorldSetup([](World& w) { w.SetPhysics(std::make_unique<BulletPhysics>(w)); });
+//
+// Each object with a live BoxCollider or RigidBody is one body. Before stepping, an object
+// whose own transform was assigned (even to the same pose), or whose world pose changed
+// through a parent, is teleported there; dynamic bodies also lose their velocity unless it
+// was set in the same frame, which is how a held or pushed body is dragged. After stepping,
+// awake dynamic bodies write their world pose back. Contact-begin hooks run after each
+// fixed step; they may destroy objects and disable colliders.
+#include <cstddef>
+#include <memory>
+
+#include "runtime/FrameSystems.h"
+
+namespace st {
+
+class Component;
+class World;
+
+struct PhysicsSettings {
+    /// 1/240 s with 20 solver iterations keeps a 48-stick tower within 1 mm for a minute.
+    float fixedStep = 1.0f / 240.0f;
+    int solverIterations = 20;
+    /// A frame longer than this many fixed steps drops the rest of its time.
+    int maxStepsPerFrame = 16;
+    /// Off keeps every body awake (for measuring drift).
+    bool sleeping = true;
+    /// Speeds under which a whole island, left alone for 2 s, falls asleep.
+    float sleepLinear = 0.1f;   // units per second
+    float sleepAngular = 0.1f;  // radians per second
+    float gravity = -9.81f;     // along world y
+};
+
+struct PhysicsStats {
+    std::size_t colliders = 0;  // live box colliders in the physics world
+    std::size_t bodies = 0;     // rigid bodies, kinematic ones included
+    std::size_t awake = 0;      // dynamic bodies not asleep
+};
+
+class BulletPhysics final : public PhysicsSystem {
+public:
+    explicit BulletPhysics(World& world, PhysicsSettings settings = {});
+    ~BulletPhysics() override;
+    BulletPhysics(const BulletPhysics&) = delete;
+    BulletPhysics& operator=(const BulletPhysics&) = delete;
+
+    /// The world's physics when it is this kind, else nullptr.
+    static BulletPhysics* Of(const World& world);
+
+    void Step(float dt) override;
+    /// Nearest enabled collider along the ray, sleeping bodies included.
+    GameObject* Pick(const Ray& ray, float maxDistance) override;
+    PhysicsStats Stats() const;
+    const PhysicsSettings& Settings() const;
+
+    // For RigidBody and BoxCollider. `leaving` is a component whose disable hook is running.
+    void Refresh(GameObject& object, const Component* leaving = nullptr);
+    Vec3 Velocity(const GameObject& object) const;
+    void SetVelocity(const GameObject& object, Vec3 velocity);
+    Vec3 AngularVelocity(const GameObject& object) const;
+    void SetAngularVelocity(const GameObject& object, Vec3 velocity);
+    bool IsSleeping(const GameObject& object) const;
+    void WakeUp(const GameObject& object);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace st

@@ -1,0 +1,58 @@
+#pragma once
+// This frame's input as the game reads it, and the writer side that drivers (the window, the
+// headless driver, the bot, tests) feed before each frame. Screen positions are pixels with
+// the origin at the bottom left, as the game expects.
+#include <string_view>
+#include <vector>
+
+#include "runtime/Math.h"
+
+namespace st {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Game side.
+    bool GetMouseButtonDown(int button) const { return button == 0 && pressed_; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && released_; }
+    bool GetMouseButton(int button) const { return button == 0 && held_; }
+    Vec2 MousePosition() const { return pointer_; }
+    /// "Mouse X" and "Mouse Y": pointer movement since the last frame, scaled so that half
+    /// the screen's width is 45 units; other names read 0.
+    float GetAxis(std::string_view name) const;
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool BackPressed() const { return back_; }
+    Quat GyroAttitude() const { return gyro_; }
+    Vec2 ScreenSize() const { return screen_; }
+
+    // Driver side. BeginFrame clears what holds for one frame only.
+    void BeginFrame();
+    void SetScreenSize(Vec2 size) { screen_ = size; }
+    void PointerDown(Vec2 position);
+    void PointerMove(Vec2 position);
+    void PointerUp(Vec2 position);
+    /// Replaces this frame's touches; phases and deltas are the driver's to give.
+    void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    void PressBack() { back_ = true; }
+    void SetGyroAttitude(Quat q) { gyro_ = q; }
+
+private:
+    Vec2 screen_{540, 960};
+    Vec2 pointer_{};
+    Vec2 delta_{};
+    bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+    std::vector<Touch> touches_;
+    Quat gyro_{};
+};
+
+}  // namespace st

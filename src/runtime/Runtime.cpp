@@ -1,0 +1,59 @@
+#include "runtime/Runtime.h"
+
+#include "runtime/Debug.h"
+#include "runtime/SceneRegistry.h"
+#include "runtime/World.h"
+
+namespace st {
+
+Runtime::Runtime(std::unique_ptr<PreferenceStore> prefs, std::uint64_t seed)
+    : prefs_(std::move(prefs)), random_(seed), world_(std::make_unique<World>(*this)) {}
+
+Runtime::~Runtime() { world_.reset(); }
+
+World& Runtime::ResetWorld() {
+    world_.reset();  // the old scene goes entirely before the new one is made
+    world_ = std::make_unique<World>(*this);
+    if (worldSetup_) worldSetup_(*world_);
+    return *world_;
+}
+
+void Runtime::CloseScene() {
+    pendingScene_.clear();
+    world_.reset();
+    world_ = std::make_unique<World>(*this);
+}
+
+void Runtime::BuildScene(const std::string& name) {
+    const SceneRegistry::Builder* builder = SceneRegistry::Find(name);
+    if (!builder) return;
+    World& w = ResetWorld();
+    (*builder)(w);
+    w.Begin();
+}
+
+bool Runtime::LoadScene(std::string name) {
+    if (!SceneRegistry::Find(name)) {
+        Debug::Log("No scene named \"" + name + "\"");
+        return false;
+    }
+    if (inFrame_)
+        pendingScene_ = std::move(name);
+    else
+        BuildScene(name);
+    return true;
+}
+
+void Runtime::Frame(float dt) {
+    inFrame_ = true;
+    mainThread_.Drain();
+    world_->Frame(dt);
+    inFrame_ = false;
+    ++frames_;
+    if (!pendingScene_.empty()) {
+        const std::string name = std::exchange(pendingScene_, {});
+        BuildScene(name);
+    }
+}
+
+}  // namespace st

@@ -1,0 +1,67 @@
+#pragma once
+// The game runtime: owns the services (input, preferences, random draws, the main-thread
+// queue) and the current world, runs frames, and swaps worlds on a scene load. State that
+// must survive a reload lives here or in the static services, never in a world.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/Input.h"
+#include "runtime/MainThreadQueue.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/Random.h"
+
+namespace st {
+
+class World;
+
+class Runtime {
+public:
+    /// Takes ownership of the preference store (an in-memory one for tests).
+    explicit Runtime(std::unique_ptr<PreferenceStore> prefs, std::uint64_t seed = 0);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Input& input() { return input_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    Random& random() { return random_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+
+    /// The current world; an empty one until a scene is loaded.
+    World& world() { return *world_; }
+    /// Builds the named scene now if no frame is running, else at the end of this frame.
+    /// Returns false (and logs) when no scene has that name.
+    bool LoadScene(std::string name);
+    /// Replaces the world by an empty one set up for a scene (tests build theirs by hand).
+    World& ResetWorld();
+    /// Drops the scene for good: the world left in its place is bare, with no systems.
+    void CloseScene();
+    /// Called for every new world before its builder runs (physics, UI, back ends).
+    void SetWorldSetup(std::function<void(World&)> setup) { worldSetup_ = std::move(setup); }
+
+    /// One frame: main-thread work posted by other threads, then the world's frame, then
+    /// a pending scene load. The driver feeds input before calling it.
+    void Frame(float dt);
+    long long FrameCount() const { return frames_; }
+
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+private:
+    void BuildScene(const std::string& name);
+
+    Input input_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    Random random_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<World> world_;
+    std::function<void(World&)> worldSetup_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    bool quit_ = false;
+    long long frames_ = 0;
+};
+
+}  // namespace st

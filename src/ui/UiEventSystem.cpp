@@ -1,0 +1,40 @@
+#include "ui/UiEventSystem.h"
+
+#include "ui/RectTransform.h"
+#include "ui/UiElements.h"
+#include "runtime/World.h"
+
+namespace st {
+
+namespace {
+void Collect(GameObject& o, std::vector<Button*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* b = o.GetComponent<Button>(); b && b->Enabled()) out.push_back(b);
+    for (Transform* child : o.transform().Children()) Collect(child->gameObject(), out);
+}
+}  // namespace
+
+std::vector<Button*> ShownButtons(const World& world) {
+    std::vector<Button*> out;
+    GameObject* canvas = world.Find("Canvas");
+    if (canvas) Collect(*canvas, out);
+    return out;
+}
+
+Button* UiEventSystem::ButtonAt(Vec2 screen) const {
+    auto buttons = ShownButtons(*world_);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        auto* rt = (*it)->gameObject().GetComponent<RectTransform>();
+        if (rt && rt->ScreenRect().Contains(screen)) return (*it)->interactable ? *it : nullptr;
+    }
+    return nullptr;
+}
+
+bool UiEventSystem::PointerDown(Vec2 screen) {
+    Button* b = ButtonAt(screen);
+    if (!b) return false;
+    b->Click();
+    return true;
+}
+
+}  // namespace st

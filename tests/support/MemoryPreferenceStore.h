@@ -1,0 +1,29 @@
+#pragma once
+// A preference store that lives and dies with the process: tests, and runs that must leave no trace.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+#include "runtime/PreferenceStore.h"
+
+namespace st {
+
+class MemoryPreferenceStore final : public PreferenceStore {
+  public:
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+
+  protected:
+    std::optional<int> FindInt(std::string_view key) const override;
+    std::optional<std::string> FindString(std::string_view key) const override;
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+};
+
+}  // namespace st
