@@ -11,8 +11,8 @@
 
 #include "TowerFixture.h"
 #include "physics/BulletPhysics.h"
-#include "support/MemoryPreferenceStore.h"
 #include "runtime/Runtime.h"
+#include "support/MemoryPreferenceStore.h"
 
 namespace {
 

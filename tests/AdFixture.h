@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "ads/AdPresenter.h"
-#include "core/LogsManager.h"
 #include "adnetworks/AdNetworkA.h"
 #include "adnetworks/AdNetworkB.h"
-#include "support/AnalyticsRecorder.h"
+#include "ads/AdPresenter.h"
+#include "core/LogsManager.h"
 #include "runtime/Debug.h"
+#include "support/AnalyticsRecorder.h"
 
 namespace st::test {
 
@@ -53,9 +53,12 @@ inline std::string EventText(const AnalyticsRecorder::SecondaryEvent& e) {
     if (!e.params) return text;
     for (const auto& [key, value] : *e.params) {
         text += " " + key + "=";
-        if (const auto* s = std::get_if<std::string>(&value)) text += *s;
-        else if (const auto* i = std::get_if<std::int32_t>(&value)) text += std::to_string(*i);
-        else text += std::get<bool>(value) ? "true" : "false";
+        if (const auto* s = std::get_if<std::string>(&value))
+            text += *s;
+        else if (const auto* i = std::get_if<std::int32_t>(&value))
+            text += std::to_string(*i);
+        else
+            text += std::get<bool>(value) ? "true" : "false";
     }
     return text;
 }

@@ -35,9 +35,10 @@ protected:
 
 TEST_F(AdManagerTest, StartsByLoadingAllThreeFormatsWithItsAndroidIds) {
     StartAndLoad();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"LoadAd type=rewarded", "LoadAd type=interstitial", "LoadAd type=banner",
-                                                  "AdsInitializationComplete", "AdLoaded type=rewarded",
-                                                  "AdLoaded type=interstitial", "AdLoaded type=banner"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"LoadAd type=rewarded", "LoadAd type=interstitial", "LoadAd type=banner",
+                                        "AdsInitializationComplete", "AdLoaded type=rewarded",
+                                        "AdLoaded type=interstitial", "AdLoaded type=banner"}));
     EXPECT_EQ(networkA.InitializeCalls(), 1);
     EXPECT_GE(LineIndex("Load rewarded ad with id " + ads()._androidRewardAdUnitId), 0);
     EXPECT_GE(LineIndex("Load interstitial ad with id " + ads()._androidAdUnitId), 0);
@@ -100,27 +101,38 @@ TEST_F(AdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
     };
     const std::vector<Case> cases = {
         {"watched to the end; the next rewarded ad then fails to load",
-         [this] { aOutcomes->loads[RewardedId()] = {AdVerdict::Succeed(), AdVerdict::Fail("No fill")}; },
-         [this] { PlayOut(); }, 1, 0,
+         [this] {
+             aOutcomes->loads[RewardedId()] = {AdVerdict::Succeed(), AdVerdict::Fail("No fill")};
+         },
+         [this] { PlayOut(); },
+         1,
+         0,
          {"ShowRewardedAd type=rewarded", "LoadAd type=rewarded", "AdFailedToLoad error=No fill type=rewarded"}},
-        {"closed before the end", nullptr,
+        {"closed before the end",
+         nullptr,
          [this] {
              Settle();
              presenter->Close();
              Settle();
          },
-         0, 0, {"ShowRewardedAd type=rewarded", "LoadAd type=rewarded", "AdLoaded type=rewarded"}},
+         0,
+         0,
+         {"ShowRewardedAd type=rewarded", "LoadAd type=rewarded", "AdLoaded type=rewarded"}},
         {"fails to show",
          [this] { aOutcomes->shows[RewardedId()].push_back(AdVerdict::Fail("Internal error")); },
-         [this] { PlayOut(); }, 0, 1,
+         [this] { PlayOut(); },
+         0,
+         1,
          {"ShowRewardedAd type=rewarded", "AdShowFailure error=Internal error type=rewarded"}},
-        {"the interstitial fails to show meanwhile", nullptr,
+        {"the interstitial fails to show meanwhile",
+         nullptr,
          [this] {
              Settle();
              ads().showAd();  // the rewarded ad is on screen
              PlayOut();
          },
-         1, 0,
+         1,
+         0,
          {"ShowRewardedAd type=rewarded", "ShowAd type=interstitial",
           "AdShowFailure error=Another ad is being shown. type=interstitial", "LoadAd type=rewarded",
           "AdLoaded type=rewarded"}},
@@ -131,7 +143,8 @@ TEST_F(AdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
              presenter->Close();
              Settle();
          },
-         0, 0,
+         0,
+         0,
          {"ShowRewardedAd type=rewarded", "AdFailedToLoad error=No fill type=banner", "LoadAd type=rewarded",
           "AdLoaded type=rewarded"}},
     };

@@ -114,7 +114,8 @@ TEST_F(AdNetworkTest, ASteppedClockMovesOnlyWithTheFramesSoHeadlessRunsRepeat) {
         for (int frame = 0; frame < 70; ++frame) {
             const std::size_t before = b.heard.size();
             runtime.mainThread().Drain();
-            for (std::size_t k = before; k < b.heard.size(); ++k) log.push_back(std::to_string(frame) + " " + b.heard[k]);
+            for (std::size_t k = before; k < b.heard.size(); ++k)
+                log.push_back(std::to_string(frame) + " " + b.heard[k]);
             network.Advance(1.0 / 60.0);
         }
         for (auto id : b.posters) EXPECT_EQ(id, network.WorkerThreadId());
@@ -189,7 +190,13 @@ TEST_F(AdNetworkTest, NetworkBShowFailuresNameTheirKind) {
     const std::vector<Case> cases = {
         {"not initialised", false, true, true, false, {}, "show failed u NotInitialized The SDK is not initialized"},
         {"not loaded", true, false, true, false, {}, "show failed u NotReady The ad unit is not ready"},
-        {"no display", true, true, false, false, {}, "show failed u InternalError There is no screen to show the ad on"},
+        {"no display",
+         true,
+         true,
+         false,
+         false,
+         {},
+         "show failed u InternalError There is no screen to show the ad on"},
         {"another ad on screen", true, true, true, true, {}, "show failed u AlreadyShowing An ad is already showing"},
         {"player fault", true, true, true, false, AdVerdict::Fail("codec"), "show failed u VideoPlayerError codec"},
     };
@@ -250,9 +257,7 @@ TEST_F(AdNetworkTest, ClosingEarlyGrantsNoRewardAndSkipsTheShow) {
     auto rewarded = networkA.CreateRewardedAd("r");
     rewarded->OnAdOpened.Add([&](const AdObject&, const EventArgs&) { aHeard.push_back("opened"); });
     rewarded->OnAdClosed.Add([&](const AdObject&, const EventArgs&) { aHeard.push_back("closed"); });
-    rewarded->OnUserEarnedReward.Add([&](const AdObject&, const Reward& r) {
-        aHeard.push_back("reward " + r.Type);
-    });
+    rewarded->OnUserEarnedReward.Add([&](const AdObject&, const Reward& r) { aHeard.push_back("reward " + r.Type); });
     auto watched = networkA.CreateRewardedAd("r2");
     watched->OnUserEarnedReward.Add([&](const AdObject&, const Reward& r) { aHeard.push_back("reward " + r.Type); });
     watched->OnAdClosed.Add([&](const AdObject&, const EventArgs&) { aHeard.push_back("closed"); });
@@ -280,7 +285,7 @@ TEST_F(AdNetworkTest, ClosingEarlyGrantsNoRewardAndSkipsTheShow) {
     p.Close();
     Settle();
     EXPECT_EQ(b.heard, (std::vector<std::string>{"start Android_Rewarded", "click Android_Rewarded",
-                                                  "complete Android_Rewarded Skipped"}));
+                                                 "complete Android_Rewarded Skipped"}));
 }
 
 TEST_F(AdNetworkTest, DestroyingThePresenterClosesItsAdAndFreesTheNetwork) {
@@ -295,7 +300,8 @@ TEST_F(AdNetworkTest, DestroyingThePresenterClosesItsAdAndFreesTheNetwork) {
     ASSERT_TRUE(p.Showing());
     runtime.ResetWorld();  // a scene reload
     Settle();
-    EXPECT_EQ(b.heard, (std::vector<std::string>{"start Android_Interstitial", "complete Android_Interstitial Skipped"}));
+    EXPECT_EQ(b.heard,
+              (std::vector<std::string>{"start Android_Interstitial", "complete Android_Interstitial Skipped"}));
 
     AdPresenter& next = AddPresenter();
     networkB.Show("Android_Rewarded", &b);

@@ -10,17 +10,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "adnetworks/AdNetworkA.h"
+#include "adnetworks/AdNetworkB.h"
 #include "ads/AdManager.h"
 #include "ads/AdPresenter.h"
 #include "ads/MixedAdManager.h"
 #include "ads/QuilloAdManager.h"
-#include "adnetworks/AdNetworkA.h"
-#include "adnetworks/AdNetworkB.h"
 #include "runtime/Debug.h"
-#include "support/MemoryPreferenceStore.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "support/MemoryPreferenceStore.h"
 
 namespace st::test {
 namespace {
@@ -45,8 +45,10 @@ struct Counts {
     std::vector<std::string> violations;
 
     void Check(bool ok, const std::string& what, int index) {
-        if (!ok && violations.size() < 20) violations.push_back("request " + std::to_string(index) + ": " + what);
-        else if (!ok) violations.push_back({});
+        if (!ok && violations.size() < 20)
+            violations.push_back("request " + std::to_string(index) + ": " + what);
+        else if (!ok)
+            violations.push_back({});
     }
 };
 
@@ -83,7 +85,8 @@ public:
             }
             // Mostly wait for a loaded ad and a free screen; sometimes ask at a bad moment.
             if (dice_.Value() < 0.9) {
-                for (int i = 0; i < kStuckFrames && !Dead(*manager) && !(Ready(*manager) && !presenter_->Showing()); ++i)
+                for (int i = 0; i < kStuckFrames && !Dead(*manager) && !(Ready(*manager) && !presenter_->Showing());
+                     ++i)
                     Step();
                 if (Dead(*manager)) continue;
             }
@@ -125,9 +128,9 @@ public:
             counts.Check(r.completed + r.errors <= 1, "both callbacks ran", n);
             if (r.abandoned) continue;
             counts.Check(r.shown || r.completed == 0, "granted without being shown", n);
-            if (r.watched) counts.Check(r.completed == 1 && r.errors == 0, "watched to the end but not granted once", n);
-            if (r.closedEarly && closingEarnsNothing)
-                counts.Check(!r.Settled(), "closed early yet a callback ran", n);
+            if (r.watched)
+                counts.Check(r.completed == 1 && r.errors == 0, "watched to the end but not granted once", n);
+            if (r.closedEarly && closingEarnsNothing) counts.Check(!r.Settled(), "closed early yet a callback ran", n);
             if (r.closedEarly && !closingEarnsNothing)
                 counts.Check(r.completed == 1, "a skipped show did not complete", n);
             if (!r.shown) counts.Check(r.errors == 1, "a request that never showed was not reported failed", n);
@@ -238,10 +241,11 @@ void RunSoak(const char* name, std::uint64_t seed) {
         c = soak.Run<Manager>();
     }
     Debug::SetEcho(true);
-    std::printf("[ soak     ] %s: %d requests, %d granted, %d errors, %d watched to the end, %d closed early, "
-                "%d settled by neither, %d abandoned by a reload, %d scene reloads, %d interstitials asked\n",
-                name, c.requests, c.granted, c.errors, c.watched, c.closedEarly, c.neither, c.abandoned, c.reloads,
-                c.interstitials);
+    std::printf(
+        "[ soak     ] %s: %d requests, %d granted, %d errors, %d watched to the end, %d closed early, "
+        "%d settled by neither, %d abandoned by a reload, %d scene reloads, %d interstitials asked\n",
+        name, c.requests, c.granted, c.errors, c.watched, c.closedEarly, c.neither, c.abandoned, c.reloads,
+        c.interstitials);
     ::testing::Test::RecordProperty("granted", c.granted);
     ::testing::Test::RecordProperty("errors", c.errors);
     EXPECT_EQ(c.requests, kRequests);

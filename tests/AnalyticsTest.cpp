@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/LogsManager.h"
-#include "support/AnalyticsRecorder.h"
 #include "TestHelpers.h"
-#include "runtime/Debug.h"
 #include "analytics/JsonLinesAnalytics.h"
+#include "core/LogsManager.h"
+#include "runtime/Debug.h"
+#include "support/AnalyticsRecorder.h"
 
 namespace st {
 namespace {
@@ -23,7 +23,6 @@ using test::DebugCapture;
 using test::TempDir;
 
 namespace fs = std::filesystem;
-
 
 std::vector<std::string> ReadLines(const fs::path& file) {
     std::ifstream in(file);
@@ -35,7 +34,7 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 // ---- The facade, seen through the recorder ----
 
 class LogsManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { LogsManager::SetServices(&recorder_, &recorder_); }
     void TearDown() override { LogsManager::SetServices(nullptr, nullptr); }
 
@@ -89,7 +88,7 @@ TEST_F(LogsManagerTest, MissingServicesAreSkipped) {
 }
 
 class ThrowingService final : public PrimaryAnalyticsService, public SecondaryAnalyticsService {
-  public:
+public:
     void LogEvent(std::string_view) override { throw std::runtime_error("primary is down"); }
     void SetDebugLogging(bool) override {}
     void Initialize(std::string_view) override {}
@@ -115,7 +114,7 @@ TEST_F(LogsManagerTest, AFailingServiceIsContainedAndTheOtherStillHearsTheEvent)
 constexpr std::string_view kKey = "5f1c9e0a7b3d42e8a6c0f9b1d2e7a4c3";
 
 class AnalyticsJsonLinesTest : public ::testing::Test {
-  protected:
+protected:
     fs::path PrimaryFile() const { return dir_.Path() / JsonLinesPrimaryAnalytics::kFileName; }
     fs::path SecondaryFile() const { return dir_.Path() / JsonLinesSecondaryAnalytics::kFileName; }
 
@@ -128,8 +127,7 @@ TEST_F(AnalyticsJsonLinesTest, FacadeWritesNameOnlyToPrimaryAndTypedPropertiesTo
         JsonLinesSecondaryAnalytics secondary(dir_.Path());
         LogsManager::SetServices(&primary, &secondary);
         LogsManager::LogEvent("GoToShop");
-        LogsManager::LogEvent("GameOver",
-                              AnalyticsParams{{"game_mode", "solo"}, {"score", 12}, {"available", false}});
+        LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", "solo"}, {"score", 12}, {"available", false}});
         LogsManager::SetServices(nullptr, nullptr);
     }
     EXPECT_EQ(ReadLines(PrimaryFile()),

@@ -9,8 +9,8 @@
 #include "camera/UIToggle.h"
 #include "runtime/Camera.h"
 #include "runtime/Debug.h"
-#include "ui/UiElements.h"
 #include "scene/CameraRigsBuilder.h"
+#include "ui/UiElements.h"
 
 namespace st::test {
 namespace {

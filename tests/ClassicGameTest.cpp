@@ -8,13 +8,13 @@
 #include "core/LogsManager.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
-#include "support/AnalyticsRecorder.h"
 #include "physics/BulletPhysics.h"
-#include "support/MemoryPreferenceStore.h"
 #include "runtime/Runtime.h"
-#include "ui/UiEventSystem.h"
 #include "runtime/World.h"
 #include "scene/MainScene.h"
+#include "support/AnalyticsRecorder.h"
+#include "support/MemoryPreferenceStore.h"
+#include "ui/UiEventSystem.h"
 
 namespace st::test {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <set>
 
+#include "WorldFixture.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "core/LLEvent.h"
 #include "physics/BoxCollider.h"
 #include "runtime/MeshRenderer.h"
 #include "runtime/Random.h"
-#include "WorldFixture.h"
 
 namespace st::test {
 namespace {
@@ -20,9 +20,8 @@ TEST(GamePageRules, WinnerTable) {
         const char* turn;
         const char* winner;
     } cases[] = {
-        {"pvp", true, "PLAYER1", "PLAYER2"}, {"pvp", true, "PLAYER2", "PLAYER1"},
-        {"pvp", false, "PLAYER1", "PLAYER1"}, {"pvp", false, "PLAYER2", "PLAYER2"},
-        {"pva", true, "PLAYER", "IA"},        {"pva", true, "AI", "PLAYER"},
+        {"pvp", true, "PLAYER1", "PLAYER2"},  {"pvp", true, "PLAYER2", "PLAYER1"}, {"pvp", false, "PLAYER1", "PLAYER1"},
+        {"pvp", false, "PLAYER2", "PLAYER2"}, {"pva", true, "PLAYER", "IA"},       {"pva", true, "AI", "PLAYER"},
         {"pva", false, "PLAYER", "PLAYER"},   {"pva", false, "AI", "IA"},
     };
     for (const auto& c : cases)

@@ -6,10 +6,30 @@ namespace st::test {
 namespace {
 
 TEST(GameOptionsTest, ReadsEveryOption) {
-    const auto o = GameOptions::Parse({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "7", "--data-dir",
-                                       "d", "--report", "r.json", "--start", "pva", "--bot-bonus", "--games", "3",
-                                       "--ads", "mixed", "--ad-load-fail", "0.3", "--ad-show-fail", "1",
-                                       "--ad-latency", "0"});
+    const auto o = GameOptions::Parse({"--headless",
+                                       "--frames",
+                                       "600",
+                                       "--seconds",
+                                       "2.5",
+                                       "--seed",
+                                       "7",
+                                       "--data-dir",
+                                       "d",
+                                       "--report",
+                                       "r.json",
+                                       "--start",
+                                       "pva",
+                                       "--bot-bonus",
+                                       "--games",
+                                       "3",
+                                       "--ads",
+                                       "mixed",
+                                       "--ad-load-fail",
+                                       "0.3",
+                                       "--ad-show-fail",
+                                       "1",
+                                       "--ad-latency",
+                                       "0"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.seconds, 2.5);
@@ -27,10 +47,20 @@ TEST(GameOptionsTest, ReadsEveryOption) {
 
 TEST(GameOptionsTest, RejectsUnknownOptionsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--frames"},           {"--frames", "x"},       {"--frames", "0"},
-        {"--frames", "10x"},  {"--seconds", "-1"},    {"--seconds", "0"},      {"--seed", "-3"},
-        {"--start", "moon"},  {"--games", "0"},       {"--ads", "c"},          {"--ad-load-fail", "1.5"},
-        {"--ad-latency", "-1"}, {"--data-dir", ""},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "x"},
+        {"--frames", "0"},
+        {"--frames", "10x"},
+        {"--seconds", "-1"},
+        {"--seconds", "0"},
+        {"--seed", "-3"},
+        {"--start", "moon"},
+        {"--games", "0"},
+        {"--ads", "c"},
+        {"--ad-load-fail", "1.5"},
+        {"--ad-latency", "-1"},
+        {"--data-dir", ""},
     };
     for (const auto& args : bad) EXPECT_THROW(GameOptions::Parse(args), UsageError) << args[0];
 }

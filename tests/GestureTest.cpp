@@ -22,8 +22,7 @@ void ExpectNear(Vec3 got, Vec3 want, float eps = 1e-4f) {
 }
 
 void ExpectSameRotation(Quat got, Quat want) {
-    if (got.w * want.w + got.x * want.x + got.y * want.y + got.z * want.z < 0)
-        got = {-got.w, -got.x, -got.y, -got.z};
+    if (got.w * want.w + got.x * want.x + got.y * want.y + got.z * want.z < 0) got = {-got.w, -got.x, -got.y, -got.z};
     EXPECT_NEAR(got.w, want.w, 1e-5f);
     EXPECT_NEAR(got.x, want.x, 1e-5f);
     EXPECT_NEAR(got.y, want.y, 1e-5f);
@@ -97,22 +96,62 @@ TEST_F(GestureTest, OneFrameOfTouchesTurnsMovesOrScalesTheConstruction) {
         float scale;
         bool didRotate, didTranslate, didZoom;
     } cases[] = {
-        {"a 1.9 px jitter does not turn", Press::ThisFrame, upright, {Finger(0, {200, 300}, {1, 0.9f})},
-         upright, kStart, 1, false, false, false},
-        {"2 px to the right turns -0.1 degree about up", Press::ThisFrame, upright,
-         {Finger(0, {200, 300}, {2, 0})}, swipeRight, swipeRight * kStart, 1, true, false, false},
-        {"a vertical swipe tilts about the world's x axis", Press::Earlier, upright,
-         {Finger(0, {200, 300}, {0, 40})}, tilt, tilt * kStart, 1, true, false, false},
-        {"a horizontal swipe turns about the construction's own up", Press::Earlier, onItsSide,
-         {Finger(0, {200, 300}, {20, 0})}, aboutOwnUp * onItsSide, aboutOwnUp * kStart, 1, true, false, false},
-        {"two fingers do not turn but move along the screen and scale", Press::Earlier, turned, twoFingers,
-         turned, kStart + Vec3{0.025f, 0.02f, 0}, 1.1f, false, true, true},
-        {"no press since the release: a swipe does nothing", Press::ReleasedEarlier, upright,
-         {Finger(0, {200, 300}, {40, 0})}, upright, kStart, 1, false, false, false},
-        {"no press at all: two fingers only scale", Press::Never, upright, twoFingers, upright, kStart, 1.1f,
+        {"a 1.9 px jitter does not turn",
+         Press::ThisFrame,
+         upright,
+         {Finger(0, {200, 300}, {1, 0.9f})},
+         upright,
+         kStart,
+         1,
+         false,
+         false,
+         false},
+        {"2 px to the right turns -0.1 degree about up",
+         Press::ThisFrame,
+         upright,
+         {Finger(0, {200, 300}, {2, 0})},
+         swipeRight,
+         swipeRight * kStart,
+         1,
+         true,
+         false,
+         false},
+        {"a vertical swipe tilts about the world's x axis",
+         Press::Earlier,
+         upright,
+         {Finger(0, {200, 300}, {0, 40})},
+         tilt,
+         tilt * kStart,
+         1,
+         true,
+         false,
+         false},
+        {"a horizontal swipe turns about the construction's own up",
+         Press::Earlier,
+         onItsSide,
+         {Finger(0, {200, 300}, {20, 0})},
+         aboutOwnUp * onItsSide,
+         aboutOwnUp * kStart,
+         1,
+         true,
+         false,
+         false},
+        {"two fingers do not turn but move along the screen and scale", Press::Earlier, turned, twoFingers, turned,
+         kStart + Vec3{0.025f, 0.02f, 0}, 1.1f, false, true, true},
+        {"no press since the release: a swipe does nothing",
+         Press::ReleasedEarlier,
+         upright,
+         {Finger(0, {200, 300}, {40, 0})},
+         upright,
+         kStart,
+         1,
+         false,
+         false,
+         false},
+        {"no press at all: two fingers only scale", Press::Never, upright, twoFingers, upright, kStart, 1.1f, false,
+         false, true},
+        {"two still touches raise DidZoom and change nothing", Press::Earlier, upright, twoStill, upright, kStart, 1,
          false, false, true},
-        {"two still touches raise DidZoom and change nothing", Press::Earlier, upright, twoStill, upright,
-         kStart, 1, false, false, true},
     };
 
     for (const Case& c : cases) {

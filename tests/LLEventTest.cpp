@@ -1,5 +1,3 @@
-#include "core/LLEvent.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LLEvent.h"
 #include "runtime/Lifetime.h"
 #include "runtime/Object.h"
 
@@ -103,9 +102,24 @@ TEST_F(LLEventTest, EmitLooksUpTheWholeExactName) {
 TEST_F(LLEventTest, NamesThatDifferInAnyCharacterAreDistinct) {
     // Pairs alike in length and in their first and last eight characters, and short names.
     const std::string names[] = {
-        "",         "a",        "b",         "ab",       "ba",   "abc",  "acc",     "abcd",
-        "abce",     "abcdefg",  "abcXefg",   "abcdefgh", "abcdefgi",   "abcdefgh-X-12345678",
-        "abcdefgh-Y-12345678",  "abcdefgh12345678", "game.stickTouched", "Game.StickTouched",
+        "",
+        "a",
+        "b",
+        "ab",
+        "ba",
+        "abc",
+        "acc",
+        "abcd",
+        "abce",
+        "abcdefg",
+        "abcXefg",
+        "abcdefgh",
+        "abcdefgi",
+        "abcdefgh-X-12345678",
+        "abcdefgh-Y-12345678",
+        "abcdefgh12345678",
+        "game.stickTouched",
+        "Game.StickTouched",
     };
     for (const std::string& name : names) LLEvent::On(name, Record(name));
     for (const std::string& name : names) {
@@ -143,8 +157,7 @@ TEST_F(LLEventTest, ArgumentsThatDoNotFitTheCallbackRaiseAnError) {
         {"two parameters, one argument", [] { LLEvent::On("Game.SpendGems", [](int, int) {}); }, {1}},
         {"int parameter, object argument", [] { LLEvent::On("Game.SpendGems", [](int) {}); }, {&object}},
         {"object parameter, int argument", [] { LLEvent::On("Game.SpendGems", [](Object*) {}); }, {3}},
-        {"second argument of the wrong kind", [] { LLEvent::On("Game.SpendGems", [](int, int) {}); },
-         {1, &object}},
+        {"second argument of the wrong kind", [] { LLEvent::On("Game.SpendGems", [](int, int) {}); }, {1, &object}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,7 +371,9 @@ TEST_F(LLEventTest, FourArgumentsArriveInOrderAtEveryCallback) {
     };
     std::vector<Seen> seen;
     const std::function<void(std::int32_t, const TestStick*, int, Object*)> asFunction =
-        [&](std::int32_t a, const TestStick* s, int b, Object* o) { seen.push_back({a, s, b, o}); };
+        [&](std::int32_t a, const TestStick* s, int b, Object* o) {
+            seen.push_back({a, s, b, o});
+        };
     LLEvent::On("e", asFunction);
     LLEvent::On("e", [&](std::int32_t a, const TestStick* s, const int& b, Object* o) mutable {
         seen.push_back({a, s, b, o});

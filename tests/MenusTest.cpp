@@ -3,18 +3,18 @@
 #include <functional>
 #include <optional>
 
-#include "core/AdService.h"
+#include "TestHelpers.h"
+#include "WorldFixture.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
+#include "core/AdService.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
-#include "support/AnalyticsRecorder.h"
 #include "runtime/PreferenceStore.h"
-#include "TestHelpers.h"
-#include "WorldFixture.h"
+#include "support/AnalyticsRecorder.h"
 
 namespace st::test {
 namespace {

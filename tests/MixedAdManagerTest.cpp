@@ -34,7 +34,8 @@ TEST_F(MixedAdManagerTest, StartsLikeNetworkBWithoutABannerAndLeavesNetworkAAlon
     auto startLines = lines;
     std::erase(startLines, std::string("TRELKA_DEBUG: Quillo Ads initialization complete."));
     EXPECT_EQ(events, std::vector<std::string>{"LoadAd type=interstitial"});
-    EXPECT_EQ(startLines, (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded"}));
+    EXPECT_EQ(startLines,
+              (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded"}));
     EXPECT_EQ(networkA.InitializeCalls(), 0) << "nor at the start";
     EXPECT_EQ(ads()._bannerAdUnitId, ad_ids::kAAndroidBanner);
     EXPECT_EQ(ads()._iOsAdBannerUnitId, ad_ids::kAIosBanner);

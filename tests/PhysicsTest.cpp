@@ -14,8 +14,8 @@
 #include "WorldFixture.h"
 #include "physics/BoxCollider.h"
 #include "physics/BulletPhysics.h"
-#include "runtime/Camera.h"
 #include "physics/RigidBody.h"
+#include "runtime/Camera.h"
 
 namespace st::test {
 namespace {
@@ -24,10 +24,8 @@ constexpr float kMm = 0.001f;
 
 // Parameterised cases print as their names.
 template <class Case>
-    requires std::is_convertible_v<decltype(Case::name), const char*>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires std::is_convertible_v<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Notes contacts as "self<-other"; an optional reaction runs after.
 class ContactProbe : public ComponentT<ContactProbe> {
@@ -346,9 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, SupportChangeTest,
     ::testing::Values(SupportCase{"Destroyed", [](World& w, GameObject& s) { w.Destroy(s); }, 0.5f},
                       SupportCase{"ColliderDisabled",
-                                  [](World&, GameObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); }, 0.5f},
+                                  [](World&, GameObject& s) { s.GetComponent<BoxCollider>()->SetEnabled(false); },
+                                  0.5f},
                       SupportCase{"Hidden", [](World&, GameObject& s) { s.SetActive(false); }, 0.5f},
-                      SupportCase{"MovedDown", [](World&, GameObject& s) { s.transform().Translate({0, -1, 0}); }, 2.5f}),
+                      SupportCase{"MovedDown",
+                                  [](World&, GameObject& s) {
+                                      s.transform().Translate({0, -1, 0});
+                                  },
+                                  2.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- picking ------------------------------------------------------------------------------

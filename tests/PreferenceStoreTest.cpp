@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Debug.h"
 #include "TestHelpers.h"
-#include "support/MemoryPreferenceStore.h"
+#include "runtime/Debug.h"
 #include "storage/SqlitePreferenceStore.h"
+#include "support/MemoryPreferenceStore.h"
 
 namespace st {
 namespace {
@@ -28,7 +28,6 @@ using test::DebugCapture;
 using test::TempDir;
 
 namespace fs = std::filesystem;
-
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -48,9 +47,7 @@ struct SqliteStore {
     }
 };
 struct MemoryStore {
-    static std::unique_ptr<PreferenceStore> Make(const fs::path&) {
-        return std::make_unique<MemoryPreferenceStore>();
-    }
+    static std::unique_ptr<PreferenceStore> Make(const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }
 };
 
 struct StoreNames {
@@ -62,7 +59,7 @@ struct StoreNames {
 
 template <typename Factory>
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir_;
     std::unique_ptr<PreferenceStore> store_ = Factory::Make(dir_.Path());
 };
@@ -85,8 +82,7 @@ TYPED_TEST(PreferenceStoreTest, RoundTripsIntsAndStrings) {
     for (int value : ints) store.SetInt("int" + std::to_string(value), value);
     const std::string strings[] = {"",          "DefaultStickMaterial",         "tab\tline\nbreak",
                                    "ünïcødé ✓", std::string("nul\0inside", 10), std::string(100000, 'x')};
-    for (std::size_t i = 0; i < std::size(strings); ++i)
-        store.SetString("str" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < std::size(strings); ++i) store.SetString("str" + std::to_string(i), strings[i]);
 
     for (int value : ints) EXPECT_EQ(store.GetInt("int" + std::to_string(value), 42), value);
     for (std::size_t i = 0; i < std::size(strings); ++i) {
@@ -148,7 +144,7 @@ TYPED_TEST(PreferenceStoreTest, KeysAreStoredVerbatim) {
 // ---- The SQLite file ----
 
 class PreferenceStoreSqliteTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir_;
     fs::path file_ = dir_.Path() / "data" / "prefs.db";  // "data" does not exist yet
 };
@@ -251,7 +247,7 @@ struct DamageCase {
 };
 
 class PreferenceStoreDamagedTest : public ::testing::TestWithParam<DamageCase> {
-  protected:
+protected:
     TempDir dir_;
     fs::path file_ = dir_.Path() / "prefs.db";
 };
@@ -326,9 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const fs::path& file) {
                                      sqlite3* db = nullptr;
                                      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-                                     ASSERT_EQ(sqlite3_exec(
-                                                   db, "CREATE TABLE other(x); INSERT INTO other VALUES(1);",
-                                                   nullptr, nullptr, nullptr),
+                                     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x); INSERT INTO other VALUES(1);",
+                                                            nullptr, nullptr, nullptr),
                                                SQLITE_OK);
                                      sqlite3_close(db);
                                  },

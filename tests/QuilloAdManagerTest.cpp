@@ -32,11 +32,12 @@ TEST_F(QuilloAdManagerTest, StartsByLoadingBothUnitsAndTheBanner) {
     StartAndLoad();
     EXPECT_EQ(Events(), (std::vector<std::string>{"LoadAd type=interstitial", "AdsInitializationComplete",
                                                   "AdLoaded type=interstitial", "AdLoaded type=interstitial"}));
-    EXPECT_EQ(lines, (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded",
-                                               "Banner set position", "Banner load with id: Android_Banner",
-                                               "TRELKA_DEBUG: Quillo Ads initialization complete.",
-                                               "TRELKA_DEBUG: AD loaded Android_Interstitial",
-                                               "TRELKA_DEBUG: AD loaded Android_Rewarded", "Banner loaded"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Loading Ad: Android_Interstitial", "Loading Rewarded Ad: Android_Rewarded",
+                                        "Banner set position", "Banner load with id: Android_Banner",
+                                        "TRELKA_DEBUG: Quillo Ads initialization complete.",
+                                        "TRELKA_DEBUG: AD loaded Android_Interstitial",
+                                        "TRELKA_DEBUG: AD loaded Android_Rewarded", "Banner loaded"}));
     EXPECT_EQ(networkB.Banner().Visible(), "Android_Banner");
     EXPECT_EQ(networkB.Banner().Position(), BannerPosition::BottomCenter);
     EXPECT_EQ(networkB.InitializeCalls(), 1);
@@ -53,9 +54,9 @@ TEST_F(QuilloAdManagerTest, FailuresAtTheStartAreReportedAndNeverRetried) {
     StartAndLoad();
     Step(30);
     Settle();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"LoadAd type=interstitial", "AdsInitializationFailed error=InternalError",
-                                                  "AdLoaded type=interstitial",
-                                                  "AdFailedToLoad error=No fill type=interstitial"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "LoadAd type=interstitial", "AdsInitializationFailed error=InternalError",
+                            "AdLoaded type=interstitial", "AdFailedToLoad error=No fill type=interstitial"}));
     EXPECT_GE(LineIndex("TRELKA_DEBUG: Quillo Ads Initialization Failed: InternalError - no network"), 0);
     EXPECT_GE(LineIndex("TRELKA_DEBUG: Error loading Ad Unit: Android_Rewarded - NoFill - No fill"), 0);
     EXPECT_GE(LineIndex("Banner Error: banner unavailable"), 0);
@@ -71,7 +72,8 @@ TEST_F(QuilloAdManagerTest, FailuresAtTheStartAreReportedAndNeverRetried) {
     EXPECT_EQ(probe.completed, 0);
     EXPECT_EQ(Events(), (std::vector<std::string>{"ShowRewardedAd type=interstitial",
                                                   "AdShowFailure error=NotReady type=interstitial"}));
-    EXPECT_GE(LineIndex("TRELKA_DEBUG: Error showing Ad Unit Android_Rewarded: NotReady - The ad unit is not ready"), 0);
+    EXPECT_GE(LineIndex("TRELKA_DEBUG: Error showing Ad Unit Android_Rewarded: NotReady - The ad unit is not ready"),
+              0);
 }
 
 // Which stored callback runs, as settled by the rewarded unit's own show only.
@@ -84,16 +86,22 @@ TEST_F(QuilloAdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
         std::vector<std::string> expectedLines;  // from the request on, in order
     };
     const std::vector<Case> cases = {
-        {"watched to the end", nullptr, [this] { PlayOut(); }, 1, 0,
+        {"watched to the end",
+         nullptr,
+         [this] { PlayOut(); },
+         1,
+         0,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "showing ad Android_Rewarded",
           "ad complete Android_Rewarded", "execute callback", "TRELKA_DEBUG: AD loaded Android_Rewarded"}},
-        {"skipped: the player's choice still completes", nullptr,
+        {"skipped: the player's choice still completes",
+         nullptr,
          [this] {
              Settle();
              presenter->Close();
              Settle();
          },
-         1, 0,
+         1,
+         0,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "showing ad Android_Rewarded",
           "ad complete Android_Rewarded", "execute callback", "TRELKA_DEBUG: AD loaded Android_Rewarded"}},
         {"fails to show; a completed interstitial later runs nothing",
@@ -103,7 +111,8 @@ TEST_F(QuilloAdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
              ads().showAd();
              PlayOut();
          },
-         0, 1,
+         0,
+         1,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded",
           "TRELKA_DEBUG: Error showing Ad Unit Android_Rewarded: VideoPlayerError - decoder",
           "TRELKA_DEBUG: Showing Ad: Android_Interstitial", "showing ad Android_Interstitial",
@@ -117,30 +126,35 @@ TEST_F(QuilloAdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
              ads().showAd();  // the interstitial is still loaded and completes
              PlayOut();
          },
-         1, 0,
+         1,
+         0,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "showing ad Android_Rewarded",
           "ad complete Android_Rewarded", "execute callback",
           "TRELKA_DEBUG: Error loading Ad Unit: Android_Rewarded - NoFill - No fill", "ad complete Android_Rewarded",
           "TRELKA_DEBUG: Error showing Ad Unit Android_Rewarded: InternalError - late",
           "TRELKA_DEBUG: Showing Ad: Android_Interstitial", "TRELKA_DEBUG: AD loaded Android_Rewarded",
-          "showing ad Android_Interstitial",
-          "ad complete Android_Interstitial", "TRELKA_DEBUG: AD loaded Android_Interstitial"}},
-        {"an interstitial's completion arrives while the rewarded show is pending", nullptr,
+          "showing ad Android_Interstitial", "ad complete Android_Interstitial",
+          "TRELKA_DEBUG: AD loaded Android_Interstitial"}},
+        {"an interstitial's completion arrives while the rewarded show is pending",
+         nullptr,
          [this] {
              ads().OnShowComplete(kInterstitial, ShowCompletionState::Completed);
              PlayOut();
          },
-         1, 0,
+         1,
+         0,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "ad complete Android_Interstitial",
-          "TRELKA_DEBUG: AD loaded Android_Interstitial", "showing ad Android_Rewarded",
-          "ad complete Android_Rewarded", "execute callback", "TRELKA_DEBUG: AD loaded Android_Rewarded"}},
-        {"the interstitial fails meanwhile", nullptr,
+          "TRELKA_DEBUG: AD loaded Android_Interstitial", "showing ad Android_Rewarded", "ad complete Android_Rewarded",
+          "execute callback", "TRELKA_DEBUG: AD loaded Android_Rewarded"}},
+        {"the interstitial fails meanwhile",
+         nullptr,
          [this] {
              Settle();
              ads().showAd();  // the rewarded ad is on screen
              PlayOut();
          },
-         1, 0,
+         1,
+         0,
          {"TRELKA_DEBUG: Showing Rewarded Ad: Android_Rewarded", "showing ad Android_Rewarded",
           "TRELKA_DEBUG: Showing Ad: Android_Interstitial",
           "TRELKA_DEBUG: Error showing Ad Unit Android_Interstitial: AlreadyShowing - An ad is already showing",

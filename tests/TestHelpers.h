@@ -15,7 +15,7 @@
 namespace st::test {
 
 class TempDir {
-  public:
+public:
     explicit TempDir(std::string_view prefix = "sticktower") {
         std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -29,12 +29,12 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
 class DebugCapture {
-  public:
+public:
     DebugCapture() {
         Debug::SetCapture([this](std::string_view line) { lines_.emplace_back(line); });
     }
@@ -50,7 +50,7 @@ class DebugCapture {
         });
     }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 

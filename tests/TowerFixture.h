@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "physics/BoxCollider.h"
-#include "runtime/GameObject.h"
 #include "physics/RigidBody.h"
+#include "runtime/GameObject.h"
 #include "runtime/World.h"
 
 namespace st::test {
@@ -30,8 +30,8 @@ struct TowerLayout {
 };
 
 struct TowerScene {
-    GameObject* root = nullptr;   // the tower's frame
-    GameObject* table = nullptr;  // "Table": static, its position is its top
+    GameObject* root = nullptr;       // the tower's frame
+    GameObject* table = nullptr;      // "Table": static, its position is its top
     std::vector<GameObject*> sticks;  // row by row, slots 0, 1, 2
 
     GameObject& Stick(int row, int slot) const {
@@ -66,8 +66,8 @@ inline TowerScene BuildTower(World& world, Vec3 position = {}, float yawDegrees 
 
     for (int row = 0; row < TowerLayout::kRows; ++row)
         for (int slot = 0; slot < TowerLayout::kPerRow; ++slot)
-            scene.sticks.push_back(&AddStick(world, *scene.root, TowerLayout::SlotPosition(row, slot),
-                                             TowerLayout::RowRotation(row)));
+            scene.sticks.push_back(
+                &AddStick(world, *scene.root, TowerLayout::SlotPosition(row, slot), TowerLayout::RowRotation(row)));
     return scene;
 }
 

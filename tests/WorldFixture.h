@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/MemoryPreferenceStore.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "support/MemoryPreferenceStore.h"
 
 namespace st::test {
 

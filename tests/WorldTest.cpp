@@ -51,8 +51,8 @@ TEST_F(WorldTest, HooksRunInLifecycleOrderWithinFrames) {
     world().Destroy(a);
     EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "a.OnDisable", "a.OnDestroy",
-                                              "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
+                                             "b.OnDestroy"}));
 }
 
 TEST_F(WorldTest, HiddenObjectWakesAtFirstActivation) {

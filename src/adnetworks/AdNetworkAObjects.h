@@ -62,7 +62,9 @@ public:
     using Handler = std::function<void(const AdObject& sender, const Args& args)>;
 
     void Add(Handler handler) { handlers_.push_back({std::move(handler), Recipient{}}); }
-    void Add(LifeToken owner, Handler handler) { handlers_.push_back({std::move(handler), Recipient(std::move(owner))}); }
+    void Add(LifeToken owner, Handler handler) {
+        handlers_.push_back({std::move(handler), Recipient(std::move(owner))});
+    }
 
 private:
     friend class AdNetworkACore;

@@ -147,11 +147,12 @@ public:
     const std::string& VisibleBanner() const { return visibleBanner_; }
     void HideBanner() { visibleBanner_.clear(); }
     void ShowBanner(const std::string& unit) {
-        if (std::find(loadedBanners_.begin(), loadedBanners_.end(), unit) != loadedBanners_.end()) visibleBanner_ = unit;
+        if (std::find(loadedBanners_.begin(), loadedBanners_.end(), unit) != loadedBanners_.end())
+            visibleBanner_ = unit;
     }
     void LoadBanner(const std::string& unit, BannerLoadOptions options) {
-        const AdVerdict verdict = unit.empty() ? AdVerdict::Fail("The ad unit id is empty")
-                                               : outcomes_.Decide(AdStepKind::Load, unit);
+        const AdVerdict verdict =
+            unit.empty() ? AdVerdict::Fail("The ad unit id is empty") : outcomes_.Decide(AdStepKind::Load, unit);
         Report(verdict.latencySeconds, [this, unit, verdict, options = std::move(options)] {
             if (verdict.ok) loadedBanners_.push_back(unit);
             if (Recipient(options.owner).Gone()) return;

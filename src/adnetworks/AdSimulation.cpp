@@ -84,7 +84,8 @@ AdVerdict AdOutcomes::Decide(AdStepKind kind, std::string_view adUnitId) {
             if (random_.Value() < loadFailRate_) return AdVerdict::Fail("No fill", latency);
             return AdVerdict::Succeed(latency);
         case AdStepKind::Show:
-            if (random_.Value() < showFailRate_) return AdVerdict::Fail("The video player could not play the ad", latency);
+            if (random_.Value() < showFailRate_)
+                return AdVerdict::Fail("The video player could not play the ad", latency);
             return AdVerdict::Succeed(latency);
     }
     return AdVerdict::Succeed(latency);

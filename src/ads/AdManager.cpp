@@ -55,8 +55,10 @@ void AdManager::_loadRewarded() {
     _rewardedAd = NetworkA->CreateRewardedAd(_rewardAdUnitId);
     SubscribeCommon(*_rewardedAd);
     const LifeToken life = Lifetime();
-    _rewardedAd->OnUserEarnedReward.Add(life, [this](const AdObject& s, const Reward& a) { HandleUserEarnedReward(s, a); });
-    _rewardedAd->OnAdFailedToShow.Add(life, [this](const AdObject& s, const AdError& a) { HandleAdFailedToShow(s, a); });
+    _rewardedAd->OnUserEarnedReward.Add(life,
+                                        [this](const AdObject& s, const Reward& a) { HandleUserEarnedReward(s, a); });
+    _rewardedAd->OnAdFailedToShow.Add(life,
+                                      [this](const AdObject& s, const AdError& a) { HandleAdFailedToShow(s, a); });
     _rewardedAd->LoadAd(AdRequest{});
 }
 
@@ -65,7 +67,8 @@ void AdManager::_loadInterstitial() {
     Debug::Log("Load interstitial ad with id " + _adUnitId);
     _interstitialAd = NetworkA->CreateInterstitialAd(_adUnitId);
     SubscribeCommon(*_interstitialAd);
-    _interstitialAd->OnAdFailedToShow.Add(Lifetime(), [this](const AdObject& s, const AdError& a) { HandleAdFailedToShow(s, a); });
+    _interstitialAd->OnAdFailedToShow.Add(Lifetime(),
+                                          [this](const AdObject& s, const AdError& a) { HandleAdFailedToShow(s, a); });
     _interstitialAd->LoadAd(AdRequest{});
 }
 
@@ -143,7 +146,9 @@ void AdManager::HandleAdFailedToShow(const AdObject& sender, const AdError& args
     if (AwaitsReportFrom(sender)) SettleStoredPair(false);
 }
 
-void AdManager::HandleOnAdOpened(const AdObject&, const EventArgs&) { Debug::Log("Velmo HandleAdOpened event received"); }
+void AdManager::HandleOnAdOpened(const AdObject&, const EventArgs&) {
+    Debug::Log("Velmo HandleAdOpened event received");
+}
 
 void AdManager::HandleOnAdClosed(const AdObject& sender, const EventArgs&) {
     Debug::Log("Velmo HandleAdClosed event received");

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "adnetworks/AdNetworkA.h"
 #include "ads/AdIdentifiers.h"
 #include "core/AdService.h"
-#include "adnetworks/AdNetworkA.h"
 #include "runtime/Component.h"
 
 namespace st {

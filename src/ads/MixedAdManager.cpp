@@ -40,7 +40,8 @@ void MixedAdManager::_loadBanner() {
     _bannerView = NetworkA->CreateBannerView(_bannerAdUnitId, AdSize::Banner(), AdPosition::Bottom);
     const LifeToken life = Lifetime();
     _bannerView->OnAdLoaded.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdLoaded(s, a); });
-    _bannerView->OnAdFailedToLoad.Add(life, [this](const AdObject& s, const LoadAdError& a) { HandleOnAdFailedToLoad(s, a); });
+    _bannerView->OnAdFailedToLoad.Add(
+        life, [this](const AdObject& s, const LoadAdError& a) { HandleOnAdFailedToLoad(s, a); });
     _bannerView->OnAdOpened.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdOpened(s, a); });
     _bannerView->OnAdClosed.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdClosed(s, a); });
     _bannerView->LoadAd(AdRequest{});

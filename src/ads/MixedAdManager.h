@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "ads/QuilloAdManager.h"
 #include "adnetworks/AdNetworkA.h"
+#include "ads/QuilloAdManager.h"
 
 namespace st {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "adnetworks/AdNetworkB.h"
 #include "ads/AdIdentifiers.h"
 #include "core/AdService.h"
-#include "adnetworks/AdNetworkB.h"
 #include "runtime/Component.h"
 
 namespace st {

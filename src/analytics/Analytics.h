@@ -13,13 +13,13 @@ using AnalyticsValue = std::variant<std::string, std::int32_t, bool>;
 using AnalyticsParams = std::map<std::string, AnalyticsValue>;
 
 class PrimaryAnalyticsService {
-  public:
+public:
     virtual ~PrimaryAnalyticsService() = default;
     virtual void LogEvent(std::string_view name) = 0;
 };
 
 class SecondaryAnalyticsService {
-  public:
+public:
     virtual ~SecondaryAnalyticsService() = default;
     /// Turns the service's own diagnostics in the debug log on or off.
     virtual void SetDebugLogging(bool enabled) = 0;

@@ -41,8 +41,8 @@ JsonLinesFile::~JsonLinesFile() {
 void JsonLinesFile::Append(std::string_view line) {
     std::lock_guard lock(mutex_);
     if (file_ == nullptr) return;
-    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-                    std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
+                    std::fflush(file_) == 0;
     if (!ok && !failing_) {
         Debug::Log("Analytics: cannot write " + path_.string() + ": " + std::strerror(errno));
     } else if (ok && failing_) {
@@ -75,9 +75,7 @@ std::map<std::string, int> JsonLinesPrimaryAnalytics::Counts() const {
 JsonLinesSecondaryAnalytics::JsonLinesSecondaryAnalytics(const std::filesystem::path& directory)
     : file_(directory / kFileName) {}
 
-void JsonLinesSecondaryAnalytics::SetDebugLogging(bool enabled) {
-    debugLogging_ = enabled;
-}
+void JsonLinesSecondaryAnalytics::SetDebugLogging(bool enabled) { debugLogging_ = enabled; }
 
 void JsonLinesSecondaryAnalytics::Initialize(std::string_view apiKey) {
     const bool wellFormed = IsWellFormedAnalyticsKey(apiKey);

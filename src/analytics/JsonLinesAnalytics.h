@@ -15,7 +15,7 @@ namespace st {
 
 /// Appends whole lines to one file; shared by the two services below.
 class JsonLinesFile {
-  public:
+public:
     explicit JsonLinesFile(std::filesystem::path file);
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;
@@ -24,7 +24,7 @@ class JsonLinesFile {
     /// Writes `line` and a newline and flushes; failures go to the debug log once per outage.
     void Append(std::string_view line);
 
-  private:
+private:
     std::mutex mutex_;
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
@@ -33,7 +33,7 @@ class JsonLinesFile {
 
 /// Writes {"event": name}. Also counts events by name for the run report.
 class JsonLinesPrimaryAnalytics final : public PrimaryAnalyticsService {
-  public:
+public:
     static constexpr const char* kFileName = "analytics-primary.jsonl";
 
     explicit JsonLinesPrimaryAnalytics(const std::filesystem::path& directory);
@@ -42,7 +42,7 @@ class JsonLinesPrimaryAnalytics final : public PrimaryAnalyticsService {
     /// Events logged through this instance, by name, whether or not their line could be written.
     std::map<std::string, int> Counts() const;
 
-  private:
+private:
     JsonLinesFile file_;
     mutable std::mutex countsMutex_;
     std::map<std::string, int, std::less<>> counts_;
@@ -52,7 +52,7 @@ class JsonLinesPrimaryAnalytics final : public PrimaryAnalyticsService {
 /// Initialize writes {"initialize": {"key_well_formed": bool}}: the key itself never leaves it.
 /// With debug logging on, each line also goes to the debug log.
 class JsonLinesSecondaryAnalytics final : public SecondaryAnalyticsService {
-  public:
+public:
     static constexpr const char* kFileName = "analytics-secondary.jsonl";
 
     explicit JsonLinesSecondaryAnalytics(const std::filesystem::path& directory);
@@ -60,7 +60,7 @@ class JsonLinesSecondaryAnalytics final : public SecondaryAnalyticsService {
     void Initialize(std::string_view apiKey) override;
     void LogEvent(std::string_view name, const AnalyticsParams* params) override;
 
-  private:
+private:
     void Write(const std::string& line);
 
     JsonLinesFile file_;

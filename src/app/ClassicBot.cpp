@@ -8,9 +8,9 @@
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/IGameOverPopup.h"
+#include "runtime/World.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
-#include "runtime/World.h"
 
 namespace st {
 

@@ -58,7 +58,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.report = std::string(v);
         } else if (a == "--start") {
             const auto v = Value(args, i);
-            if (v != "home" && StartControlPath(v).empty()) throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
+            if (v != "home" && StartControlPath(v).empty())
+                throw UsageError("unknown page \"" + std::string(v) + "\" for --start");
             o.start = std::string(v);
         } else if (a == "--bot") {
             o.bot = true;

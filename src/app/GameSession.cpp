@@ -30,8 +30,7 @@ void OpenStartPage(World& world, const std::string& start) {
 }
 }  // namespace
 
-GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir)
-    : options_(options) {
+GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir) : options_(options) {
     Debug::SetFile(dataDir / "debug.log");
     Debug::SetEcho(options.verbose);
     primary_ = std::make_unique<JsonLinesPrimaryAnalytics>(dataDir);

@@ -37,9 +37,7 @@ void ARCamera::ChangeCamera(CameraType cameraType) {
     GameObject* rig = nullptr;
     bool ar = false;
     switch (cameraType) {
-        case CameraType::Gyro:
-            rig = GyroCamera.Get();
-            break;
+        case CameraType::Gyro: rig = GyroCamera.Get(); break;
         case CameraType::ARCore:
             Debug::Log("USE ARCore Camera");
             rig = ARCoreCamera.Get();

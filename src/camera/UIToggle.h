@@ -9,7 +9,7 @@ namespace st {
 
 class UIToggle : public ComponentT<UIToggle> {
 public:
-    std::string ImageOn;   // sprite names
+    std::string ImageOn;  // sprite names
     std::string ImageOff;
     bool SwitchOnTouch = false;
 

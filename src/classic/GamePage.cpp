@@ -1,11 +1,11 @@
 #include "classic/GamePage.h"
 
-#include "core/AdService.h"
-#include "core/IGameOverPopup.h"
 #include "camera/ARCamera.h"
 #include "camera/UIToggle.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
+#include "core/AdService.h"
+#include "core/IGameOverPopup.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "physics/RigidBody.h"
@@ -54,9 +54,8 @@ void GamePage::NewGame(const std::string& newMode) {
     Show(HomeButton, true);
     ++_gameCount;
     const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
-    LogsManager::LogEvent("NewGame", AnalyticsParams{{"game_mode", newMode},
-                                                     {"game_count", _gameCount},
-                                                     {"total_game_count", total}});
+    LogsManager::LogEvent(
+        "NewGame", AnalyticsParams{{"game_mode", newMode}, {"game_count", _gameCount}, {"total_game_count", total}});
     world().prefs().SetInt(kTotalGameCount, total);
 
     if (_pubCount == -1) _pubCount = world().random().Range(2, 5);

@@ -19,8 +19,7 @@ void SwipeToRotateV2::Update() {
     if (_touchedDown && input.TouchCount() == 1) {
         const Vec2 d = input.GetTouch(0).deltaPosition;
         // A resting finger jitters by a pixel or so; that must not turn the tower.
-        if (std::fabs(d.x) + std::fabs(d.y) >= 2)
-            _toRotate = {d.y * RotationSpeed / 20, d.x * RotationSpeed / -20, 0};
+        if (std::fabs(d.x) + std::fabs(d.y) >= 2) _toRotate = {d.y * RotationSpeed / 20, d.x * RotationSpeed / -20, 0};
     }
 
     if (Dot(_toRotate, _toRotate) >= kMinSquaredLength) {

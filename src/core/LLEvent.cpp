@@ -50,8 +50,8 @@ std::uint64_t Word(std::string_view name, std::size_t k) {
 std::uint64_t HashName(std::string_view name) {
     const std::size_t words = WordCount(name.size());
     if (words == 0) return 0;
-    const std::uint64_t h = (Word(name, 0) * 0x9E3779B97F4A7C15ull) ^
-                            (Word(name, words - 1) * 0xC2B2AE3D27D4EB4Full) ^ name.size();
+    const std::uint64_t h =
+        (Word(name, 0) * 0x9E3779B97F4A7C15ull) ^ (Word(name, words - 1) * 0xC2B2AE3D27D4EB4Full) ^ name.size();
     return h ^ (h >> 32);
 }
 
@@ -76,8 +76,7 @@ public:
         if (List* list = Find(name, hash)) return *list;
         const auto at = std::upper_bound(hashes_.begin(), hashes_.end(), hash);
         const auto index = at - hashes_.begin();
-        const auto slot =
-            slots_.insert(slots_.begin() + index, Slot{std::string(name), std::make_unique<List>()});
+        const auto slot = slots_.insert(slots_.begin() + index, Slot{std::string(name), std::make_unique<List>()});
         hashes_.insert(at, hash);
         return *slot->list;
     }
@@ -151,8 +150,7 @@ void ThrowArityMismatch(std::string_view event, std::size_t expected, std::size_
 }
 
 void ThrowTypeMismatch(std::string_view event, std::size_t index, std::string_view problem) {
-    throw EventArgumentError(Quoted(event) + ": argument " + std::to_string(index) + " " +
-                             std::string(problem));
+    throw EventArgumentError(Quoted(event) + ": argument " + std::to_string(index) + " " + std::string(problem));
 }
 
 }  // namespace event_detail
@@ -201,8 +199,8 @@ void LLEvent::Emit(std::string_view pattern, std::span<const EventArg> args) {
         if (entry->listener.OwnerGone()) continue;
         entry->listener.invoke(emission);
         if (list.version != version) {
-            throw EventListChangedError(
-                Quoted(pattern) + ": a callback registered under the name being emitted; emission stopped");
+            throw EventListChangedError(Quoted(pattern) +
+                                        ": a callback registered under the name being emitted; emission stopped");
         }
     }
 }

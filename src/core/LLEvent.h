@@ -48,11 +48,10 @@ inline constexpr std::size_t kMaxParameters = 4;
 
 /// int32 by value or const reference, or a pointer to Object or one of its subclasses.
 template <class P>
-concept Parameter =
-    !std::is_rvalue_reference_v<P> &&
-    (std::same_as<std::remove_cvref_t<P>, std::int32_t> ||
-     (std::is_pointer_v<std::remove_cvref_t<P>> &&
-      std::derived_from<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>, Object>));
+concept Parameter = !std::is_rvalue_reference_v<P> &&
+                    (std::same_as<std::remove_cvref_t<P>, std::int32_t> ||
+                     (std::is_pointer_v<std::remove_cvref_t<P>> &&
+                      std::derived_from<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>, Object>));
 
 struct Emission {
     std::span<const EventArg> args;
@@ -107,7 +106,8 @@ struct Signature<std::function<void(A...)>> {
                 // Braces convert left to right, so the first bad argument is the one reported.
                 std::tuple<std::remove_cvref_t<A>...> values{Convert<A>(args[I], event, I)...};
                 std::apply(fn, values);
-            }(std::index_sequence_for<A...>{});
+            }
+            (std::index_sequence_for<A...>{});
         };
     }
 };
@@ -117,7 +117,10 @@ using FunctionOf = decltype(std::function{std::declval<std::decay_t<F>>()});
 
 /// A lambda, function pointer or std::function returning void with up to 4 Parameter-s.
 template <class F>
-concept Callback = requires { typename FunctionOf<F>; } && Signature<FunctionOf<F>>::kValid;
+concept Callback = requires {
+    typename FunctionOf<F>;
+}
+&&Signature<FunctionOf<F>>::kValid;
 
 }  // namespace event_detail
 

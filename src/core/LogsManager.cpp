@@ -21,8 +21,7 @@ void Contained(std::string_view service, std::string_view event, Call call) {
         Debug::Log("Analytics: the " + std::string(service) + " service failed on \"" + std::string(event) +
                    "\": " + e.what());
     } catch (...) {
-        Debug::Log("Analytics: the " + std::string(service) + " service failed on \"" + std::string(event) +
-                   "\"");
+        Debug::Log("Analytics: the " + std::string(service) + " service failed on \"" + std::string(event) + "\"");
     }
 }
 
@@ -42,8 +41,6 @@ void LogsManager::SetServices(PrimaryAnalyticsService* primary, SecondaryAnalyti
     gSecondary = secondary;
 }
 
-SecondaryAnalyticsService* LogsManager::Secondary() {
-    return gSecondary.load();
-}
+SecondaryAnalyticsService* LogsManager::Secondary() { return gSecondary.load(); }
 
 }  // namespace st

@@ -11,7 +11,7 @@
 namespace st {
 
 class LogsManager {
-  public:
+public:
     static void LogEvent(std::string_view name, std::optional<AnalyticsParams> parameters = std::nullopt);
     /// Either may be null; call with nulls before destroying the services.
     static void SetServices(PrimaryAnalyticsService* primary, SecondaryAnalyticsService* secondary);

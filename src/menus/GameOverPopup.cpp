@@ -32,8 +32,13 @@ void GameOverPopup::GetBonusReward() {
     auto* ads = dynamic_cast<AdService*>(AdManager.Get());
     if (!ads) return;
     Ref<GameOverPopup> self(this);
-    ads->showRewardAd([self] { if (self) self->OnBonusComplete(); },
-                      [self] { if (self) self->OnBonusError(); });
+    ads->showRewardAd(
+        [self] {
+            if (self) self->OnBonusComplete();
+        },
+        [self] {
+            if (self) self->OnBonusError();
+        });
 }
 
 void GameOverPopup::OnBonusComplete() {
@@ -48,7 +53,8 @@ void GameOverPopup::OnBonusComplete() {
 }
 
 void GameOverPopup::OnBonusError() {
-    LogsManager::LogEvent("GetBonusRewardedAdError", AnalyticsParams{{"game_mode", _currentGameMod}, {"score", _score}});
+    LogsManager::LogEvent("GetBonusRewardedAdError",
+                          AnalyticsParams{{"game_mode", _currentGameMod}, {"score", _score}});
     Debug::Log("got an error during ad showing");
 }
 

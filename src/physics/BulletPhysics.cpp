@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "physics/BoxCollider.h"
-#include "runtime/GameObject.h"
 #include "physics/RigidBody.h"
+#include "runtime/GameObject.h"
 #include "runtime/World.h"
 
 namespace st {
@@ -60,9 +60,9 @@ struct Entry {
     Vec3 position;
     Quat rotation;
 
-    bool wasActive = true;    // awake at the last write-back
-    bool velocitySet = false; // set by game code since the last sync
-    bool moved = false;       // teleported in this sync: wake what it touched
+    bool wasActive = true;     // awake at the last write-back
+    bool velocitySet = false;  // set by game code since the last sync
+    bool moved = false;        // teleported in this sync: wake what it touched
 };
 
 }  // namespace
@@ -300,8 +300,7 @@ struct BulletPhysics::Impl {
                 }
                 body.activate(true);
                 break;
-            case Kind::Kinematic:
-                break;  // Bullet turns the jump into this step's velocity, so it pushes
+            case Kind::Kinematic: break;  // Bullet turns the jump into this step's velocity, so it pushes
             case Kind::Static:
                 body.setInterpolationWorldTransform(pose);
                 dynamics.updateSingleAabb(&body);
@@ -382,9 +381,9 @@ struct BulletPhysics::Impl {
         started.clear();
         for (std::size_t k = 0; k < list.size(); ++k) {
             const Started& s = list[k];
-            const bool repeat = std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k), [&](const Started& o) {
-                return o.a == s.a && o.genA == s.genA && o.b == s.b && o.genB == s.genB;
-            });
+            const bool repeat = std::any_of(
+                list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k),
+                [&](const Started& o) { return o.a == s.a && o.genA == s.genA && o.b == s.b && o.genB == s.genB; });
             if (repeat) continue;
             // An earlier hook may have removed or rebuilt either body.
             Entry* a = Live(s.a, s.genA);
@@ -437,8 +436,7 @@ struct BulletPhysics::Impl {
 
 thread_local BulletPhysics::Impl* BulletPhysics::Impl::stepping = nullptr;
 
-BulletPhysics::BulletPhysics(World& world, PhysicsSettings settings)
-    : impl_(std::make_unique<Impl>(world, settings)) {}
+BulletPhysics::BulletPhysics(World& world, PhysicsSettings settings) : impl_(std::make_unique<Impl>(world, settings)) {}
 
 BulletPhysics::~BulletPhysics() = default;
 

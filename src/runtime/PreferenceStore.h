@@ -9,16 +9,14 @@
 namespace st {
 
 class PreferenceStore {
-  public:
+public:
     PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
     virtual ~PreferenceStore() = default;
 
     /// The integer stored under `key`, or `defaultValue` if there is none or it holds a string.
-    int GetInt(std::string_view key, int defaultValue = 0) const {
-        return FindInt(key).value_or(defaultValue);
-    }
+    int GetInt(std::string_view key, int defaultValue = 0) const { return FindInt(key).value_or(defaultValue); }
     /// The string stored under `key`, or `defaultValue` if there is none or it holds an integer.
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const {
         if (auto value = FindString(key)) return std::move(*value);
@@ -33,7 +31,7 @@ class PreferenceStore {
     /// Removes `key`; a missing key is not an error.
     virtual void DeleteKey(std::string_view key) = 0;
 
-  protected:
+protected:
     // Defaults live on the non-virtual getters above so that every caller sees the same ones.
     virtual std::optional<int> FindInt(std::string_view key) const = 0;
     virtual std::optional<std::string> FindString(std::string_view key) const = 0;

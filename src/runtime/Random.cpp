@@ -43,7 +43,8 @@ int Random::Range(int a, int b) {
 }
 
 float Random::Range(float a, float b) {
-    return a + static_cast<float>(static_cast<double>(NextU64() >> 40) / static_cast<double>((1ULL << 24) - 1)) * (b - a);
+    return a +
+           static_cast<float>(static_cast<double>(NextU64() >> 40) / static_cast<double>((1ULL << 24) - 1)) * (b - a);
 }
 
 }  // namespace st

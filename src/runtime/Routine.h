@@ -18,8 +18,8 @@ public:
     struct promise_type {
         enum class Wait { None, Seconds, Frame };
         Wait wait = Wait::None;
-        double wakeTime = 0;        // Seconds: resume once game time reaches it
-        long long wakeFrame = 0;    // Frame: resume in a later frame than this
+        double wakeTime = 0;      // Seconds: resume once game time reaches it
+        long long wakeFrame = 0;  // Frame: resume in a later frame than this
         const double* clock = nullptr;
         const long long* frame = nullptr;
         std::exception_ptr error;

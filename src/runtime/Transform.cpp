@@ -7,9 +7,7 @@
 
 namespace st {
 
-Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Quat Transform::Rotation() const {
     return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;

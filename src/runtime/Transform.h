@@ -22,9 +22,18 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++version_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        ++version_;
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     /// Counts assignments to this transform's own pose, scale or parent, equal values included
     /// (physics tells a game move, such as holding a body still, from its own write-back).
     std::uint32_t Version() const { return version_; }

@@ -1,7 +1,8 @@
 #include "runtime/World.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+
+#include <algorithm>
 
 #include "runtime/Collider.h"
 #include "runtime/Runtime.h"
@@ -371,8 +372,7 @@ void World::FlushDestroyed() {
     for (Component* c : pendingRemove_) {
         GameObject* o = c->owner_;
         if (!o || o->destroyed_) continue;
-        auto it = std::find_if(o->components_.begin(), o->components_.end(),
-                               [c](auto& p) { return p.get() == c; });
+        auto it = std::find_if(o->components_.begin(), o->components_.end(), [c](auto& p) { return p.get() == c; });
         if (it == o->components_.end()) continue;
         StopRoutines(*c);
         if (c->live_) {

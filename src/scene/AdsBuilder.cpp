@@ -9,10 +9,14 @@
 namespace st {
 
 bool ParseAdsKind(const std::string& text, AdsKind& out) {
-    if (text == "a") out = AdsKind::A;
-    else if (text == "b") out = AdsKind::B;
-    else if (text == "mixed") out = AdsKind::Mixed;
-    else return false;
+    if (text == "a")
+        out = AdsKind::A;
+    else if (text == "b")
+        out = AdsKind::B;
+    else if (text == "mixed")
+        out = AdsKind::Mixed;
+    else
+        return false;
     return true;
 }
 

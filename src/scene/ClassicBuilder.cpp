@@ -4,8 +4,8 @@
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "physics/BoxCollider.h"
-#include "runtime/MeshRenderer.h"
 #include "physics/RigidBody.h"
+#include "runtime/MeshRenderer.h"
 #include "runtime/World.h"
 
 namespace st {

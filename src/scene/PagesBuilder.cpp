@@ -66,8 +66,8 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
                           .gameObject();
     MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-90, -50}, {150, 60}}, kGrey,
                On(&game, [](GamePage& g) { g.Restart(); }));
-    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER", {{1, 0}, {-100, 150}, {170, 60}},
-                                     kGrey, On(&game, [](GamePage& g) { g.Recenter(); }))
+    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER", {{1, 0}, {-100, 150}, {170, 60}}, kGrey,
+                                     On(&game, [](GamePage& g) { g.Recenter(); }))
                               .gameObject();
     Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {70, 150}, {100, 60}}, kGrey,
                             On(&game, [](GamePage& g) { g.SwitchAR(); }));
@@ -76,7 +76,8 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
 
     GameObject& arPopup = MakePanel(world, page, "ARPopup", kDim);
     MakePanel(world, arPopup, "ARPopupPanel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {440, 260}});
-    MakeLabel(world, arPopup, "ARPopupText", "AR is not available on this device", {{0.5f, 0.53f}, {}, {420, 80}}, 28, kInk);
+    MakeLabel(world, arPopup, "ARPopupText", "AR is not available on this device", {{0.5f, 0.53f}, {}, {420, 80}}, 28,
+              kInk);
     MakeButton(world, arPopup, "ARPopupClose", "OK", {{0.5f, 0.44f}, {}, {160, 60}}, kBlue,
                On(&game, [](GamePage& g) { g.HideARPopup(); }));
     game.ARPopup = arPopup;
@@ -101,11 +102,13 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
     MakePanel(world, root, "Panel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {470, 560}});
     MakeLabel(world, root, "Title", "GAME OVER", {{0.5f, 0.72f}, {}, {420, 70}}, 52, kInk);
     MakeLabel(world, root, "ScoreLabel", "SCORE", {{0.5f, 0.64f}, {-80, 0}, {160, 50}}, 30, kInk);
-    popup.GameOverScoreText = &MakeLabel(world, root, "GameOverScoreText", "0", {{0.5f, 0.64f}, {80, 0}, {160, 60}}, 44, kInk);
+    popup.GameOverScoreText =
+        &MakeLabel(world, root, "GameOverScoreText", "0", {{0.5f, 0.64f}, {80, 0}, {160, 60}}, 44, kInk);
     MakeLabel(world, root, "GemsLabel", "GEMS", {{0.5f, 0.575f}, {-80, 0}, {160, 50}}, 30, kInk);
-    popup.GameOverRewardText = &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.575f}, {80, 0}, {160, 60}}, 44, kInk);
-    Button& bonus = MakeButton(world, root, "GameOverBonusButton", "x3 GEMS (AD)", {{0.5f, 0.49f}, {}, {340, 75}}, kBlue,
-                               On(&popup, [](GameOverPopup& p) { p.GetBonusReward(); }));
+    popup.GameOverRewardText =
+        &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.575f}, {80, 0}, {160, 60}}, 44, kInk);
+    Button& bonus = MakeButton(world, root, "GameOverBonusButton", "x3 GEMS (AD)", {{0.5f, 0.49f}, {}, {340, 75}},
+                               kBlue, On(&popup, [](GameOverPopup& p) { p.GetBonusReward(); }));
     popup.GameOverBonusButton = bonus.gameObject();
     popup.GameOverRewardButton = bonus;
     MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.40f}, {}, {300, 75}}, kGreen,

@@ -1,7 +1,7 @@
 #include "scene/UiBuilder.h"
 
-#include "ui/RectTransform.h"
 #include "runtime/World.h"
+#include "ui/RectTransform.h"
 
 namespace st {
 

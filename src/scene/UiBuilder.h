@@ -23,7 +23,8 @@ struct UiPlace {
 GameObject& MakeCanvas(World& world);
 /// An object with a rect; stretched over its parent when `place` is empty.
 GameObject& MakeRect(World& world, GameObject& parent, std::string name, std::optional<UiPlace> place = std::nullopt);
-GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color color, std::optional<UiPlace> place = std::nullopt);
+GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color color,
+                      std::optional<UiPlace> place = std::nullopt);
 Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string text, const UiPlace& place,
                 float fontSize = 32, Color color = {1, 1, 1, 1});
 /// A button with a background image and a centred caption; `onClick` may be empty.

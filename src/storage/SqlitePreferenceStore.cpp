@@ -25,9 +25,7 @@ constexpr const char* kCreateTable =
     "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-void Log(const std::string& line) {
-    Debug::Log("Preferences: " + line);
-}
+void Log(const std::string& line) { Debug::Log("Preferences: " + line); }
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -57,20 +55,14 @@ Verdict VerdictFor(int rc) {
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_INTERRUPT:
-        case SQLITE_FULL:
-            return Verdict::Unavailable;
-        default:
-            return Verdict::Damaged;
+        case SQLITE_FULL: return Verdict::Unavailable;
+        default: return Verdict::Damaged;
     }
 }
 
-OpenAttempt Failed(Verdict verdict, std::string problem) {
-    return {nullptr, verdict, std::move(problem)};
-}
+OpenAttempt Failed(Verdict verdict, std::string problem) { return {nullptr, verdict, std::move(problem)}; }
 
-OpenAttempt Failed(sqlite3* db, int rc) {
-    return Failed(VerdictFor(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-}
+OpenAttempt Failed(sqlite3* db, int rc) { return Failed(VerdictFor(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
 
 // The first column of the first row as text ("" when there is no row).
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
@@ -81,8 +73,7 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     rc = sqlite3_step(raw);
     out.clear();
     if (rc == SQLITE_ROW) {
-        if (const unsigned char* text = sqlite3_column_text(raw, 0))
-            out = reinterpret_cast<const char*>(text);
+        if (const unsigned char* text = sqlite3_column_text(raw, 0)) out = reinterpret_cast<const char*>(text);
         return SQLITE_OK;
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -106,8 +97,7 @@ int ReadSchemaState(sqlite3* db, SchemaState& state) {
     if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects);
     if (rc == SQLITE_OK) {
-        rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
-                       tableSql);
+        rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", tableSql);
     }
     if (rc != SQLITE_OK) return rc;
     if (objects == "0" && applicationId == "0" && version == "0") {
@@ -176,12 +166,10 @@ OpenAttempt TryOpen(const std::string& name, bool inMemory) {
     // Until the file has passed its checks, closing must leave it and its WAL exactly as found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (!inMemory && sqlite3_db_readonly(raw, "main") == 1)
-        return Failed(Verdict::Damaged, "the file is read-only");
+    if (!inMemory && sqlite3_db_readonly(raw, "main") == 1) return Failed(Verdict::Damaged, "the file is read-only");
 
     std::string result;
-    if (int check = QueryText(raw, "PRAGMA integrity_check", result); check != SQLITE_OK)
-        return Failed(raw, check);
+    if (int check = QueryText(raw, "PRAGMA integrity_check", result); check != SQLITE_OK) return Failed(raw, check);
     if (result != "ok") return Failed(Verdict::Damaged, "integrity check failed: " + result);
 
     // Reject a foreign database before switching it to WAL, which would rewrite its header.
@@ -189,12 +177,9 @@ OpenAttempt TryOpen(const std::string& name, bool inMemory) {
     if (int read = ReadSchemaState(raw, state); read != SQLITE_OK) return Failed(raw, read);
     if (state == SchemaState::Foreign) return ForeignSchema();
 
-    if (int mode = QueryText(raw, "PRAGMA journal_mode = WAL", result); mode != SQLITE_OK)
-        return Failed(raw, mode);
-    if (!inMemory && result != "wal")
-        Log("WAL is not available for " + name + " (journal mode " + result + ")");
-    if (int sync = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-        sync != SQLITE_OK) {
+    if (int mode = QueryText(raw, "PRAGMA journal_mode = WAL", result); mode != SQLITE_OK) return Failed(raw, mode);
+    if (!inMemory && result != "wal") Log("WAL is not available for " + name + " (journal mode " + result + ")");
+    if (int sync = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) {
         return Failed(raw, sync);
     }
 
@@ -214,8 +199,7 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 // would be replayed into it.
 fs::path MoveAside(const fs::path& file, std::string& error) {
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string stem = ".damaged-" + std::to_string(seconds);
     fs::path target;
     for (int attempt = 0;; ++attempt) {
@@ -261,12 +245,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
         std::string error;
         const fs::path moved = MoveAside(file, error);
         if (!moved.empty()) {
-            Log(file.string() + " could not be used (" + attempt.problem + "); moved it to " +
-                moved.string() + " and starting from an empty store");
+            Log(file.string() + " could not be used (" + attempt.problem + "); moved it to " + moved.string() +
+                " and starting from an empty store");
             attempt = TryOpen(file.string(), false);
             persistent = attempt.db != nullptr;
-            if (!persistent)
-                Log("a new store at " + file.string() + " could not be made (" + attempt.problem + ")");
+            if (!persistent) Log("a new store at " + file.string() + " could not be made (" + attempt.problem + ")");
         } else {
             Log(file.string() + " could not be used (" + attempt.problem + ") and " + error);
         }
@@ -338,8 +321,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     if (!statements_.upsert) return;
-    if (BindText(statements_.upsert, 1, key) != SQLITE_OK ||
-        BindText(statements_.upsert, 2, value) != SQLITE_OK) {
+    if (BindText(statements_.upsert, 1, key) != SQLITE_OK || BindText(statements_.upsert, 2, value) != SQLITE_OK) {
         Log("could not store \"" + std::string(key) + "\": key or value too long");
         sqlite3_clear_bindings(statements_.upsert);
         return;
@@ -394,8 +376,7 @@ std::optional<std::string> SqlitePreferenceStore::FindString(std::string_view ke
     return Lookup(statements_.select, key, [](sqlite3_stmt* row) -> std::optional<std::string> {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        return std::string(text != nullptr ? text : "",
-                           static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     });
 }
 

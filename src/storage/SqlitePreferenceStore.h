@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace st {
 
 class SqlitePreferenceStore final : public PreferenceStore {
-  public:
+public:
     /// Opens `file`, creating it and its directory if needed. A damaged, unreadable or foreign file
     /// (and its -wal/-shm/-journal companions) is renamed to "<name>.damaged-<unix time>" with a
     /// line in the debug log. Never returns null.
@@ -29,11 +29,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
 
-  protected:
+protected:
     std::optional<int> FindInt(std::string_view key) const override;
     std::optional<std::string> FindString(std::string_view key) const override;
 
-  private:
+private:
     struct Statements {
         sqlite3_stmt* select = nullptr;
         sqlite3_stmt* upsert = nullptr;

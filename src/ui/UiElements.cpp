@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/GameObject.h"
-#include "ui/RectTransform.h"
 #include "runtime/World.h"
+#include "ui/RectTransform.h"
 
 namespace st {
 
@@ -29,7 +29,8 @@ void AspectRatioFitter::Update() {
             const Vec2 parent = rt->Size();
             if (parent.x <= 0 || parent.y <= 0) break;
             const bool widthLimits = (parent.x / parent.y < aspectRatio) == (aspectMode == Mode::FitInParent);
-            const Vec2 want = widthLimits ? Vec2{parent.x, parent.x / aspectRatio} : Vec2{parent.y * aspectRatio, parent.y};
+            const Vec2 want =
+                widthLimits ? Vec2{parent.x, parent.x / aspectRatio} : Vec2{parent.y * aspectRatio, parent.y};
             rt->sizeDelta = {want.x - parent.x, want.y - parent.y};
             break;
         }

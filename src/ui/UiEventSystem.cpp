@@ -1,8 +1,8 @@
 #include "ui/UiEventSystem.h"
 
+#include "runtime/World.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
-#include "runtime/World.h"
 
 namespace st {
 

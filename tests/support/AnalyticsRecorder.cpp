@@ -15,14 +15,12 @@ void AnalyticsRecorder::SetDebugLogging(bool enabled) {
 }
 
 void AnalyticsRecorder::Initialize(std::string_view apiKey) {
-    inits_.push_back(
-        {IsWellFormedAnalyticsKey(apiKey), debugLogging_, std::hash<std::string_view>{}(apiKey)});
+    inits_.push_back({IsWellFormedAnalyticsKey(apiKey), debugLogging_, std::hash<std::string_view>{}(apiKey)});
     calls_.emplace_back("initialize");
 }
 
 void AnalyticsRecorder::LogEvent(std::string_view name, const AnalyticsParams* params) {
-    secondary_.push_back(
-        {std::string(name), params ? std::optional<AnalyticsParams>(*params) : std::nullopt});
+    secondary_.push_back({std::string(name), params ? std::optional<AnalyticsParams>(*params) : std::nullopt});
     calls_.push_back("secondary " + std::string(name));
 }
 

@@ -11,7 +11,7 @@
 namespace st {
 
 class AnalyticsRecorder final : public PrimaryAnalyticsService, public SecondaryAnalyticsService {
-  public:
+public:
     struct SecondaryEvent {
         std::string name;
         std::optional<AnalyticsParams> params;  // nullopt: logged without a map
@@ -38,7 +38,7 @@ class AnalyticsRecorder final : public PrimaryAnalyticsService, public Secondary
     const std::vector<std::string>& Calls() const { return calls_; }
     void Clear();
 
-  private:
+private:
     std::vector<std::string> primary_;
     std::vector<SecondaryEvent> secondary_;
     std::vector<InitCall> inits_;

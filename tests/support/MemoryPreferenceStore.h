@@ -11,17 +11,17 @@
 namespace st {
 
 class MemoryPreferenceStore final : public PreferenceStore {
-  public:
+public:
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
 
-  protected:
+protected:
     std::optional<int> FindInt(std::string_view key) const override;
     std::optional<std::string> FindString(std::string_view key) const override;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };
