@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,19 +97,21 @@ TEST_F(WorldTest, RemovedComponentGoesAtEndOfFrame) {
     EXPECT_EQ(obj.GetComponent<Probe>(), nullptr);
 }
 
-// A template tree whose components point at each other and at something outside the tree.
+// A template tree whose components point at each other and at something outside the tree, in
+// every shape a handle takes: a member, a list, a struct in a list, a capture of a callable.
 class Holder : public ComponentT<Holder> {
 public:
+    struct Slot {
+        int row = 0;
+        Ref<GameObject> stick;
+    };
     Ref<GameObject> target;
     Ref<Holder> peer;
     std::vector<Ref<GameObject>> list;
+    std::vector<Slot> slots;
+    std::function<GameObject*()> lookup;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
-    void RemapRefs(const CloneMap& map) override {
-        target.Remap(map);
-        peer.Remap(map);
-        for (auto& r : list) r.Remap(map);
-    }
 };
 
 TEST_F(WorldTest, TemplateCopyRemapsReferencesInsideTheTree) {
@@ -120,6 +123,8 @@ TEST_F(WorldTest, TemplateCopyRemapsReferencesInsideTheTree) {
     auto& stickHolder = stick.AddComponent<Holder>();
     list.list = {Ref<GameObject>(stick), Ref<GameObject>(outside)};
     list.peer = Ref<Holder>(stickHolder);
+    list.slots = {{3, Ref<GameObject>(stick)}};
+    list.lookup = [held = Ref<GameObject>(stick)] { return held.Get(); };
     stickHolder.target = Ref<GameObject>(outside);
     world().Begin();
     EXPECT_EQ(list.awakeCount, 0) << "templates never wake";
@@ -134,8 +139,11 @@ TEST_F(WorldTest, TemplateCopyRemapsReferencesInsideTheTree) {
     EXPECT_EQ(copyList->list[0].Get(), &copyStick->gameObject());
     EXPECT_EQ(copyList->list[1].Get(), &outside) << "references leaving the tree are kept";
     EXPECT_EQ(copyList->peer.Get(), copyStick->gameObject().GetComponent<Holder>());
+    EXPECT_EQ(copyList->slots.at(0).stick.Get(), &copyStick->gameObject());
+    EXPECT_EQ(copyList->lookup(), &copyStick->gameObject()) << "a captured handle follows the copy";
     EXPECT_EQ(copyStick->gameObject().GetComponent<Holder>()->target.Get(), &outside);
     EXPECT_EQ(list.list[0].Get(), &stick) << "the template is untouched";
+    EXPECT_EQ(list.lookup(), &stick);
     EXPECT_EQ(world().Find("Stick"), &copyStick->gameObject());
 }
 

@@ -65,9 +65,4 @@ void ARCamera::Ready() {
     if (OnReadyCallback) OnReadyCallback();
 }
 
-void ARCamera::RemapRefs(const CloneMap& map) {
-    for (Ref<GameObject>* ref : {&ARKitCamera, &GyroCamera, &ARCoreCamera, &DefaultCamera, &_currentCamera})
-        ref->Remap(map);
-}
-
 }  // namespace st

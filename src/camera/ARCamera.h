@@ -35,8 +35,6 @@ public:
     /// What a driver calls when its rig is ready.
     void Ready();
 
-    void RemapRefs(const CloneMap& map) override;
-
 private:
     bool _ARMode = false;
     Ref<GameObject> _currentCamera;

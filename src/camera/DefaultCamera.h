@@ -12,7 +12,6 @@ public:
     Ref<st::ARCamera> ARCamera;
 
     void Update() override;
-    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
 
 private:
     bool _ready = false;

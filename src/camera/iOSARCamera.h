@@ -13,7 +13,6 @@ public:
 
     /// Subscribes to the session's frame updates for good.
     void Start() override;
-    void RemapRefs(const CloneMap& map) override { ARCamera.Remap(map); }
 
 private:
     void OnFrameUpdated(int pointCloudCount);

@@ -14,7 +14,6 @@ public:
     bool DidZoom = false;
 
     void Update() override;
-    void RemapRefs(const CloneMap& map) override { Construction.Remap(map); }
 
 private:
     /// `delta`: previous minus current finger distance, pixels (positive shrinks).

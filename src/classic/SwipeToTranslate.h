@@ -17,7 +17,6 @@ public:
     bool DidTranslate = false;
 
     void Update() override;
-    void RemapRefs(const CloneMap& map) override { Construction.Remap(map); }
 
 private:
     bool _touchedDown = false;

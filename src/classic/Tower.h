@@ -14,10 +14,6 @@ public:
 
     void ToOrigin() {}
     void Reposition() {}
-
-    void RemapRefs(const CloneMap& map) override {
-        for (auto& s : Sticks) s.Remap(map);
-    }
 };
 
 }  // namespace st

@@ -43,10 +43,9 @@ public:
     /// Handler for a named message sent to this component's object.
     void OnMessage(std::string name, std::function<void()> handler);
 
-    /// Deep copy for template instantiation; use ComponentT to get it for free.
+    /// Deep copy for template instantiation; use ComponentT to get it for free. Handles in
+    /// the copy that name objects of the copied tree are re-pointed afterwards (see Ref).
     virtual std::shared_ptr<Component> Clone() const = 0;
-    /// Points handles at the copies of the objects they named in the copied tree.
-    virtual void RemapRefs(const CloneMap&) {}
 
     // Lifecycle hooks, in the order the world calls them.
     virtual void Awake() {}

@@ -119,31 +119,29 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
     return copy;
 }
 
-GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject& World::CopyTree(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<GameObject*> made;
+    CloneSession handles;
     GameObject& root = CloneTree(original, parent, map, made);
+    handles.Finish(map);
     for (GameObject* o : made)
-        for (auto& c : o->components_) {
-            c->RemapRefs(map);
-            if (!o->isTemplate_) components_.push_back(c.get());
-        }
+        if (!o->isTemplate_)
+            for (auto& c : o->components_) components_.push_back(c.get());
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject& root = CopyTree(original, parent);
     if (begun_ && !root.isTemplate_ && root.ActiveInHierarchy()) Activate(root);
     return root;
 }
 
 GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
     // Place before waking so creation hooks see the final pose.
-    CloneMap map;
-    std::vector<GameObject*> made;
-    GameObject& root = CloneTree(original, nullptr, map, made);
+    GameObject& root = CopyTree(original, nullptr);
     root.transform_.localPosition_ = position;
     root.transform_.localRotation_ = rotation.Normalized();
-    for (GameObject* o : made)
-        for (auto& c : o->components_) {
-            c->RemapRefs(map);
-            components_.push_back(c.get());
-        }
     if (begun_ && root.ActiveInHierarchy()) Activate(root);
     return root;
 }

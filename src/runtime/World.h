@@ -115,6 +115,8 @@ private:
     void UpdateAll();
     void DrawOverlay();
     void FlushDestroyed();
+    /// Copies the tree, registers the copy's live components and points its handles into it.
+    GameObject& CopyTree(const GameObject& original, GameObject* parent);
     GameObject& CloneTree(const GameObject& original, GameObject* parent, CloneMap& map,
                           std::vector<GameObject*>& made);
 

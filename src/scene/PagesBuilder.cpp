@@ -20,15 +20,6 @@ constexpr Color kDim{0, 0, 0, 0.55f};
 constexpr Color kPanel{0.97f, 0.93f, 0.85f, 1};
 constexpr Color kInk{0.20f, 0.13f, 0.08f, 1};
 
-// Calls `fn` on the component if it still exists when the control is used.
-template <class T, class Fn>
-std::function<void()> On(T* target, Fn fn) {
-    Ref<T> ref(target);
-    return [ref, fn] {
-        if (T* t = ref.Get()) fn(*t);
-    };
-}
-
 GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
     GameObject& page = MakePanel(world, canvas, "HomePage", {0.93f, 0.86f, 0.72f, 1});
     HomePage& home = page.AddComponent<HomePage>();
@@ -36,14 +27,14 @@ GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
     MakeLabel(world, page, "Title", "STICK TOWER", {{0.5f, 0.82f}, {}, {480, 110}}, 72, kInk);
     MakeLabel(world, page, "GemLabel", "GEMS", {{0.5f, 0.70f}, {-60, 0}, {160, 50}}, 30, kInk);
     home.GemValueText = &MakeLabel(world, page, "GemValueText", "0", {{0.5f, 0.70f}, {70, 0}, {160, 50}}, 40, kInk);
-    MakeButton(world, page, "SoloButton", "SOLO", {{0.5f, 0.54f}, {}, {360, 90}}, kGreen,
-               On(&home, [](HomePage& h) { h.NewGame("solo"); }));
-    MakeButton(world, page, "PvpButton", "2 PLAYERS", {{0.5f, 0.43f}, {}, {360, 90}}, kBlue,
-               On(&home, [](HomePage& h) { h.NewGame("pvp"); }));
-    MakeButton(world, page, "PvaButton", "VS COMPUTER", {{0.5f, 0.32f}, {}, {360, 90}}, kWood,
-               On(&home, [](HomePage& h) { h.NewGame("pva"); }));
-    MakeButton(world, page, "ShopButton", "SHOP", {{0.5f, 0.18f}, {}, {240, 70}}, kGrey,
-               On(&home, [](HomePage& h) { h.GoToShop(); }));
+    MakeButton(world, page, "SoloButton", "SOLO", {{0.5f, 0.54f}, {}, {360, 90}}, kGreen)
+        .AddListener(home, [](HomePage& h) { h.NewGame("solo"); });
+    MakeButton(world, page, "PvpButton", "2 PLAYERS", {{0.5f, 0.43f}, {}, {360, 90}}, kBlue)
+        .AddListener(home, [](HomePage& h) { h.NewGame("pvp"); });
+    MakeButton(world, page, "PvaButton", "VS COMPUTER", {{0.5f, 0.32f}, {}, {360, 90}}, kWood)
+        .AddListener(home, [](HomePage& h) { h.NewGame("pva"); });
+    MakeButton(world, page, "ShopButton", "SHOP", {{0.5f, 0.18f}, {}, {240, 70}}, kGrey)
+        .AddListener(home, [](HomePage& h) { h.GoToShop(); });
     return page;
 }
 
@@ -61,16 +52,16 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     game.TurnObject = turn;
     game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {400, 90}}, 56, kInk);
 
-    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {80, -50}, {130, 60}}, kGrey,
-                                 On(&home, [](HomePage& h) { h.GoHome(); }))
+    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {80, -50}, {130, 60}}, kGrey)
+                          .AddListener(home, [](HomePage& h) { h.GoHome(); })
                           .gameObject();
-    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-90, -50}, {150, 60}}, kGrey,
-               On(&game, [](GamePage& g) { g.Restart(); }));
-    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER", {{1, 0}, {-100, 150}, {170, 60}}, kGrey,
-                                     On(&game, [](GamePage& g) { g.Recenter(); }))
+    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-90, -50}, {150, 60}}, kGrey)
+        .AddListener(game, [](GamePage& g) { g.Restart(); });
+    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER", {{1, 0}, {-100, 150}, {170, 60}}, kGrey)
+                              .AddListener(game, [](GamePage& g) { g.Recenter(); })
                               .gameObject();
-    Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {70, 150}, {100, 60}}, kGrey,
-                            On(&game, [](GamePage& g) { g.SwitchAR(); }));
+    Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {70, 150}, {100, 60}}, kGrey)
+                     .AddListener(game, [](GamePage& g) { g.SwitchAR(); });
     ar.gameObject().AddComponent<UIToggle>();
     game.ARSwitchButton = ar.gameObject();
 
@@ -78,18 +69,18 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     MakePanel(world, arPopup, "ARPopupPanel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {440, 260}});
     MakeLabel(world, arPopup, "ARPopupText", "AR is not available on this device", {{0.5f, 0.53f}, {}, {420, 80}}, 28,
               kInk);
-    MakeButton(world, arPopup, "ARPopupClose", "OK", {{0.5f, 0.44f}, {}, {160, 60}}, kBlue,
-               On(&game, [](GamePage& g) { g.HideARPopup(); }));
+    MakeButton(world, arPopup, "ARPopupClose", "OK", {{0.5f, 0.44f}, {}, {160, 60}}, kBlue)
+        .AddListener(game, [](GamePage& g) { g.HideARPopup(); });
     game.ARPopup = arPopup;
 
     GameObject& final = MakePanel(world, page, "FinalPopup", kDim);
     MakePanel(world, final, "FinalPanel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {460, 380}});
     MakeLabel(world, final, "FinalTitle", "WINNER", {{0.5f, 0.58f}, {}, {400, 60}}, 40, kInk);
     game.FinalPopupText = &MakeLabel(world, final, "FinalPopupText", "", {{0.5f, 0.52f}, {}, {400, 70}}, 56, kInk);
-    MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.44f}, {}, {300, 70}}, kGreen,
-               On(&game, [](GamePage& g) { g.Restart(); }));
-    MakeButton(world, final, "FinalHomeButton", "HOME", {{0.5f, 0.37f}, {}, {200, 60}}, kGrey,
-               On(&home, [](HomePage& h) { h.GoHome(); }));
+    MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.44f}, {}, {300, 70}}, kGreen)
+        .AddListener(game, [](GamePage& g) { g.Restart(); });
+    MakeButton(world, final, "FinalHomeButton", "HOME", {{0.5f, 0.37f}, {}, {200, 60}}, kGrey)
+        .AddListener(home, [](HomePage& h) { h.GoHome(); });
     final.SetActive(false);
     game.FinalPopup = final;
     return page;
@@ -107,14 +98,15 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
     MakeLabel(world, root, "GemsLabel", "GEMS", {{0.5f, 0.575f}, {-80, 0}, {160, 50}}, 30, kInk);
     popup.GameOverRewardText =
         &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.575f}, {80, 0}, {160, 60}}, 44, kInk);
-    Button& bonus = MakeButton(world, root, "GameOverBonusButton", "x3 GEMS (AD)", {{0.5f, 0.49f}, {}, {340, 75}},
-                               kBlue, On(&popup, [](GameOverPopup& p) { p.GetBonusReward(); }));
+    Button& bonus =
+        MakeButton(world, root, "GameOverBonusButton", "x3 GEMS (AD)", {{0.5f, 0.49f}, {}, {340, 75}}, kBlue)
+            .AddListener(popup, [](GameOverPopup& p) { p.GetBonusReward(); });
     popup.GameOverBonusButton = bonus.gameObject();
     popup.GameOverRewardButton = bonus;
-    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.40f}, {}, {300, 75}}, kGreen,
-               On(&popup, [](GameOverPopup& p) { p.Restart(); }));
-    MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.32f}, {}, {200, 60}}, kGrey,
-               On(&popup, [](GameOverPopup& p) { p.GoToShop(); }));
+    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.40f}, {}, {300, 75}}, kGreen)
+        .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
+    MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.32f}, {}, {200, 60}}, kGrey)
+        .AddListener(popup, [](GameOverPopup& p) { p.GoToShop(); });
     root.SetActive(false);
     return root;
 }

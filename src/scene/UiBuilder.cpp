@@ -38,11 +38,10 @@ Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string 
 }
 
 Button& MakeButton(World& world, GameObject& parent, std::string name, std::string caption, const UiPlace& place,
-                   Color color, std::function<void()> onClick) {
+                   Color color) {
     GameObject& o = MakeRect(world, parent, name, place);
     o.AddComponent<Image>().color = color;
     auto& button = o.AddComponent<Button>();
-    if (onClick) button.AddListener(std::move(onClick));
     if (!caption.empty()) {
         GameObject& text = MakeRect(world, o, name + "Text");
         auto& label = text.AddComponent<Text>();

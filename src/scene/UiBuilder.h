@@ -27,8 +27,8 @@ GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color 
                       std::optional<UiPlace> place = std::nullopt);
 Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string text, const UiPlace& place,
                 float fontSize = 32, Color color = {1, 1, 1, 1});
-/// A button with a background image and a centred caption; `onClick` may be empty.
+/// A button with a background image and a centred caption; wire it with Button::AddListener.
 Button& MakeButton(World& world, GameObject& parent, std::string name, std::string caption, const UiPlace& place,
-                   Color color, std::function<void()> onClick);
+                   Color color);
 
 }  // namespace st

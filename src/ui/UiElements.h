@@ -4,6 +4,7 @@
 // UiEventSystem delivers presses to buttons.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Component.h"
@@ -33,17 +34,37 @@ public:
     Color color{1, 1, 1, 1};
 };
 
+/// Listeners run in the order added. One set in the scene acts on a target component and is
+/// kept by copies of the button, acting on the target's copy when the target was copied with
+/// it; one added by code at run time is the original's alone and copies start without it.
 class Button : public ComponentT<Button> {
 public:
     bool interactable = true;
-    /// Handlers run in the order added; a click runs them on the main thread.
-    void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { onClick_.clear(); }
-    /// What a press on the button does: runs every handler.
+
+    Button() = default;
+    Button(const Button& other);
+
+    /// A click calls `action` on `target`, or nothing once `target` is gone. Returns this button.
+    template <class T>
+    Button& AddListener(T& target, std::type_identity_t<void (*)(T&)> action) {
+        listeners_.push_back({Ref<Component>(target), [action](Component& c) { action(static_cast<T&>(c)); }, {}});
+        return *this;
+    }
+    Button& AddListener(std::function<void()> handler) {
+        listeners_.push_back({{}, {}, std::move(handler)});
+        return *this;
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    /// What a press on the button does: runs every listener.
     void Click();
 
 private:
-    std::vector<std::function<void()>> onClick_;
+    struct Listener {
+        Ref<Component> target;  // with `action`: set in the scene
+        std::function<void(Component&)> action;
+        std::function<void()> handler;  // added at run time
+    };
+    std::vector<Listener> listeners_;
 };
 
 class AspectRatioFitter : public ComponentT<AspectRatioFitter> {
