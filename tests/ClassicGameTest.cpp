@@ -4,16 +4,21 @@
 #include "app/ClassicBot.h"
 #include "app/RunObserver.h"
 #include "classic/GamePage.h"
+#include "classic/StickBehaviour.h"
+#include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
 #include "physics/BulletPhysics.h"
+#include "physics/RigidBody.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "scene/ClassicBuilder.h"
 #include "scene/MainScene.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/MemoryPreferenceStore.h"
+#include "ui/RectTransform.h"
 #include "ui/UiEventSystem.h"
 
 namespace st::test {
@@ -49,6 +54,20 @@ protected:
         int n = 0;
         for (auto& e : recorder.PrimaryEvents()) n += e == name;
         return n;
+    }
+    /// Presses the control at `path` through the UI, and lets go in the next frame.
+    void Press(const char* path) {
+        GameObject* control = runtime.world().Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        const Vec2 at = control->GetComponent<RectTransform>()->ScreenRect().Center();
+        runtime.input().BeginFrame();
+        runtime.input().PointerDown(at);
+        runtime.Frame(1.0f / 60.0f);
+        observer.AfterFrame(runtime.world());
+        runtime.input().BeginFrame();
+        runtime.input().PointerUp(at);
+        runtime.Frame(1.0f / 60.0f);
+        observer.AfterFrame(runtime.world());
     }
     void PlayOneGame(const char* mode) {
         Home().NewGame(mode);
@@ -101,6 +120,41 @@ TEST_F(ClassicGameTest, TwoSidedGamesShowAWinner) {
             EXPECT_TRUE(winner == "PLAYER" || winner == "IA") << winner;
         Home().GoHome();
         Frame();
+    }
+}
+
+// The old tower is destroyed by the restart but goes only at the end of that frame: until then
+// none of its sticks may end the new game or push the new tower.
+TEST_F(ClassicGameTest, RestartDuringACollapseStartsAFreshGame) {
+    Home().NewGame("solo");
+    for (int i = 0; i < 60; ++i) Frame();
+    GamePage& page = Page();
+    Tower* list = page.TowerList();
+    ASSERT_NE(list, nullptr);
+    // The upper half caves in sideways...
+    for (auto& s : list->Sticks)
+        if (s && s->GetComponent<StickBehaviour>()->row >= 8) s->GetComponent<RigidBody>()->SetVelocity({4, 0, 0});
+    for (int i = 0; i < 6; ++i) Frame();
+    ASSERT_FALSE(page.IsGameOver());
+    // ...and an untouched stick is an instant from the table, far enough to hit nothing else.
+    GameObject& falling = *list->Sticks[3 * 5].Get();
+    const float tableTop = runtime.world().Find("Table")->transform().Position().y;
+    falling.transform().SetPosition({6, tableTop + 0.4f, 0});
+    falling.transform().SetRotation(Quat::Identity());
+    falling.GetComponent<RigidBody>()->SetVelocity({0, -6, 0});
+    const GameObject* oldTower = page.Tower.Get();
+
+    Press("Canvas/GamePage/RestartButton");
+    ASSERT_NE(page.Tower.Get(), oldTower);
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_FALSE(page.IsGameOver()) << "nothing of the old tower ends the new game";
+    EXPECT_EQ(page.Score(), 0);
+    EXPECT_EQ(observer.GamesStarted(), 2);
+    EXPECT_EQ(observer.GamesOver(), 0);
+    const Transform& tower = page.Tower->transform();
+    for (int slot = 0; slot < 3; ++slot) {
+        const Vec3 local = tower.InverseTransformPoint(page.TowerList()->Sticks[slot]->transform().Position());
+        EXPECT_NEAR(local.y, classic_layout::RowHeight(0), 0.001f) << "row 0, slot " << slot << " stays on the table";
     }
 }
 

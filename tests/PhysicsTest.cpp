@@ -8,10 +8,12 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TowerFixture.h"
 #include "WorldFixture.h"
+#include "core/LLEvent.h"
 #include "physics/BoxCollider.h"
 #include "physics/BulletPhysics.h"
 #include "physics/RigidBody.h"
@@ -219,6 +221,75 @@ TEST_F(PhysicsTest, DisabledColliderLeavesTheWorld) {
     EXPECT_LT(Y(box), -1.5f);
     // Reaches into the table but not down to the falling box.
     EXPECT_EQ(physics().Pick({{0, 10, 0}, {0, -1, 0}}, 10.5f), nullptr) << "no ray hits on the table either";
+}
+
+// Everything a live component is offered each frame, counted.
+class Busy : public ComponentT<Busy> {
+public:
+    int updates = 0, routineSteps = 0, busCalls = 0, contacts = 0;
+    void Start() override {
+        LLEvent::On("Test.Ping", [this] { ++busCalls; });
+        StartRoutine(Tick());
+    }
+    void Update() override { ++updates; }
+    void OnContactBegin(Collider&) override { ++contacts; }
+
+private:
+    Routine Tick() {
+        for (;;) {
+            ++routineSteps;
+            co_await NextFrame{};
+        }
+    }
+};
+
+// Runs `act` once, in its next Update.
+class Once : public ComponentT<Once> {
+public:
+    std::function<void()> act;
+    void Update() override {
+        if (act) std::exchange(act, {})();
+    }
+};
+
+TEST_F(PhysicsTest, DestroyedObjectActsNoMoreInItsLastFrame) {
+    LLEvent::Reset();
+    Floor();
+    // Made first, so that it runs before the victim in every frame.
+    Once& killer = world().CreateObject("Killer").AddComponent<Once>();
+    GameObject& victim = Box("Victim", {0, 3, 0});
+    Busy& busy = victim.AddComponent<Busy>();
+    Step(2);
+    ASSERT_EQ(busy.updates, 2);
+    ASSERT_EQ(physics().Stats().bodies, 1u);
+    const int steps = busy.routineSteps;
+
+    std::size_t bodiesAfter = 99;
+    bool stillReadable = false;
+    killer.act = [&] {
+        world().Destroy(victim);
+        bodiesAfter = physics().Stats().bodies;
+        stillReadable = Ref<GameObject>(victim) == &victim;
+        LLEvent::Emit("Test.Ping");
+    };
+    Step();
+    EXPECT_EQ(busy.updates, 2) << "no Update after the destroy";
+    EXPECT_EQ(busy.routineSteps, steps) << "its routine is over";
+    EXPECT_EQ(busy.busCalls, 0) << "its bus callback does not run";
+    EXPECT_EQ(bodiesAfter, 0u) << "its body left physics at once";
+    EXPECT_TRUE(stillReadable) << "handles still read it until the end of the frame";
+    LLEvent::Reset();
+}
+
+TEST_F(PhysicsTest, ObjectDestroyedByAContactHookTouchesNothingMore) {
+    Floor();
+    GameObject& a = Box("A", {-2, 1, 0});
+    GameObject& b = Box("B", {2, 1, 0});
+    // Both land in the same step; whichever hears first destroys the other.
+    a.AddComponent<ContactProbe>(&log, [&](Collider&) { world().Destroy(b); });
+    b.AddComponent<ContactProbe>(&log, [&](Collider&) { world().Destroy(a); });
+    Step(120);
+    EXPECT_EQ(log.size(), 1u) << "the destroyed one hears no contact, and the table none from it";
 }
 
 // ---- bodies -------------------------------------------------------------------------------

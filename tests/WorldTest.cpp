@@ -50,10 +50,10 @@ TEST_F(WorldTest, HooksRunInLifecycleOrderWithinFrames) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.OnEnable", "b.OnEnable", "a.Update", "b.Update"}));
     log.clear();
     world().Destroy(a);
-    EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(log.empty()) << "teardown waits for the end of the frame";
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
-                                             "b.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}))
+        << "a destroyed subtree gets no frame hooks, only its teardown";
 }
 
 TEST_F(WorldTest, HiddenObjectWakesAtFirstActivation) {

@@ -456,6 +456,11 @@ GameObject* BulletPhysics::Pick(const Ray& ray, float maxDistance) {
     return e && e->collider ? e->object : nullptr;
 }
 
+void BulletPhysics::Forget(GameObject& object) {
+    auto it = impl_->byObject.find(&object);
+    if (it != impl_->byObject.end()) impl_->Remove(it->second);
+}
+
 PhysicsStats BulletPhysics::Stats() const {
     PhysicsStats s;
     for (auto& e : impl_->slots) {

@@ -52,6 +52,7 @@ public:
     void Step(float dt) override;
     /// Nearest enabled collider along the ray, sleeping bodies included.
     GameObject* Pick(const Ray& ray, float maxDistance) override;
+    void Forget(GameObject& object) override;
     PhysicsStats Stats() const;
     const PhysicsSettings& Settings() const;
 

@@ -67,7 +67,6 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not
-    LifeToken life_;     // set when the scene takes the component; hooks name it as their owner
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

@@ -22,6 +22,8 @@ public:
     virtual void Step(float dt) = 0;
     /// Object of the nearest enabled collider along the ray, or nullptr.
     virtual GameObject* Pick(const Ray& ray, float maxDistance) = 0;
+    /// The object is destroyed: its body leaves the world now, waking what it touched.
+    virtual void Forget(GameObject& object) = 0;
 };
 
 }  // namespace st

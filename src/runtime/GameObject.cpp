@@ -42,7 +42,7 @@ void GameObject::SendMessage(std::string_view message) {
     auto components = components_;
     for (auto& c : components)
         for (std::size_t i = 0; i < c->messages_.size(); ++i)
-            if (c->messages_[i].first == message) {
+            if (c->messages_[i].first == message && !c->Expired()) {
                 auto handler = c->messages_[i].second;
                 world_->Guard(*c, hook.c_str(), handler);
             }

@@ -82,7 +82,6 @@ GameObject& World::CreateTemplate(std::string name) {
 
 void World::AttachComponent(GameObject& object, std::shared_ptr<Component> c) {
     c->owner_ = &object;
-    c->life_ = c->Lifetime();
     Component& ref = *c;
     object.components_.push_back(std::move(c));
     if (object.isTemplate_) return;
@@ -111,7 +110,6 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
     for (auto& c : original.components_) {
         auto clone = c->Clone();
         clone->owner_ = &copy;
-        clone->life_ = clone->Lifetime();
         map[c.get()] = clone.get();
         copy.components_.push_back(std::move(clone));
     }
@@ -149,12 +147,18 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
 void World::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     pendingDestroy_.push_back(&object);
-    // Mark the subtree now so that it reads as going; it leaves at the end of the frame.
+    // The subtree is over now; only its memory waits for the end of the frame.
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        o->Expire();
+        for (auto& c : o->components_) {
+            c->Expire();
+            StopRoutines(*c);
+        }
+        if (physics_) physics_->Forget(*o);
         for (Transform* c : o->transform_.children_) stack.push_back(&c->gameObject());
     }
 }
@@ -267,11 +271,11 @@ void World::Begin() {
 // ---- routines ---------------------------------------------------------------------------------
 
 void World::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid() || !owner.owner_ || !owner.owner_->ActiveInHierarchy()) return;
+    if (!routine.Valid() || !owner.owner_ || !owner.owner_->ActiveInHierarchy() || owner.Expired()) return;
     routine.Promise().clock = &time_;
     routine.Promise().frame = &frame_;
     try {
-        OwnerScope scope(owner.Lifetime());
+        OwnerScope scope(&owner.Lifetime());
         routine.Resume();
     } catch (const std::exception& e) {
         Debug::Log(HookErrorLine(owner, "routine", e.what()));
@@ -322,7 +326,7 @@ void World::DispatchPointer() {
     Ref<GameObject> keep(hit);
     auto comps = hit->components_;
     for (auto& c : comps)
-        if (c->live_) Guard(*c, "OnPointerDown", [&] { c->OnPointerDown(); });
+        if (c->live_ && !c->Expired()) Guard(*c, "OnPointerDown", [&] { c->OnPointerDown(); });
 }
 
 void World::DispatchContact(Collider& a, Collider& b) {
@@ -330,7 +334,7 @@ void World::DispatchContact(Collider& a, Collider& b) {
         Ref<Collider> otherRef(&other);
         auto comps = self.gameObject().components_;
         for (auto& c : comps) {
-            if (!c->live_ || !otherRef) continue;
+            if (!c->live_ || c->Expired() || !otherRef || other.Expired()) continue;
             Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
         }
     };
@@ -341,7 +345,7 @@ void World::DispatchContact(Collider& a, Collider& b) {
 void World::StartPending() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ || !c->live_) continue;
+        if (c->started_ || !c->live_ || c->Expired()) continue;
         c->started_ = true;
         Guard(*c, "Start", [c] { c->Start(); });
     }
@@ -351,7 +355,7 @@ void World::UpdateAll() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->live_) Guard(*c, "Update", [c] { c->Update(); });
+        if (c->started_ && c->live_ && !c->Expired()) Guard(*c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -360,7 +364,7 @@ void World::DrawOverlay() {
     if (!drawing_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->live_) Guard(*c, "OnOverlay", [&] { c->OnOverlay(overlay_); });
+        if (c->live_ && !c->Expired()) Guard(*c, "OnOverlay", [&] { c->OnOverlay(overlay_); });
     }
 }
 

@@ -62,7 +62,9 @@ public:
     /// tree point at the copies; creation hooks of the copy run before this returns.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation);
-    /// Destroys the object and its subtree at the end of the frame.
+    /// Destroys the object and its subtree. From now on their components get no hooks, their
+    /// routines and registrations are over and their bodies have left physics; the objects go
+    /// away, with their disable and destroy hooks, at the end of the frame.
     void Destroy(GameObject& object);
     /// First live object (shown or hidden) with this name, in creation order; a name with
     /// '/' is a path from a root object ("Canvas/GamePage").
@@ -152,7 +154,7 @@ std::string HookErrorLine(const Component& c, const char* hook, const char* what
 
 template <class Fn>
 void World::Guard(Component& c, const char* hook, Fn&& fn) {
-    OwnerScope scope(&c.life_);
+    OwnerScope scope(&c.Lifetime());
     try {
         fn();
     } catch (const std::exception& e) {
