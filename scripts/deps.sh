@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need, if any are missing.
+# Installs the Debian packages that a task needs, if any are missing.
+#   deps.sh play     compiler, CMake, Ninja and the libraries the game links
+#   deps.sh test     the same, with GoogleTest and Google Benchmark
+#   deps.sh format   clang-format
 set -euo pipefail
-packages=(
-  cmake ninja-build g++ pkg-config
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xdotool
-)
+play=(cmake ninja-build g++ libbullet-dev libsqlite3-dev nlohmann-json3-dev)
+case "${1:-}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  format) packages=(clang-format) ;;
+  *) echo "usage: deps.sh play|test|format" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,14 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. With --sanitize the build uses
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs the tests.
+#   test.sh              every test, in RelWithDebInfo
+#   test.sh --sanitize   every test under AddressSanitizer and UndefinedBehaviorSanitizer
+#   test.sh --tsan       the suites that use threads, under ThreadSanitizer
+#   test.sh --format     checks that the sources are formatted (builds nothing)
+# --werror (with any build) makes warnings errors, as CI does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh"
-dir="$root/build/test" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir="$root/build/sanitize" flags=(-DCMAKE_BUILD_TYPE=Debug -DST_SANITIZE=ON -DST_BUILD_BENCH=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mode=plain werror=OFF
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize | --tsan | --format)
+      [ "$mode" = plain ] || { echo "test.sh: choose one of --sanitize, --tsan, --format" >&2; exit 2; }
+      mode=${arg#--} ;;
+    --werror) werror=ON ;;
+    *) echo "test.sh: unknown option $arg (options: --sanitize, --tsan, --format, --werror)" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$mode" = format ]; then
+  bash "$root/scripts/deps.sh" format
+  cd "$root"
+  git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+  echo "Formatting is clean."
+  exit 0
 fi
-cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" > /dev/null
+
+bash "$root/scripts/deps.sh" test
+filter=()
+case "$mode" in
+  plain) dir="$root/build/test" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize)
+    dir="$root/build/sanitize" flags=(-DCMAKE_BUILD_TYPE=Debug -DST_SANITIZE=ON -DST_BUILD_BENCH=OFF)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ;;
+  tsan)
+    dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    # The ad networks' worker threads and the analytics files' concurrent writers.
+    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines)[A-Za-z]*Test\.') ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" -DST_WERROR="$werror" > /dev/null
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "${filter[@]}"

@@ -9,9 +9,15 @@
 
 namespace st {
 
-GamePage* StickBehaviour::Page() const {
-    GameObject* page = world().Find("Canvas/GamePage");
-    return page ? page->GetComponent<GamePage>() : nullptr;
+GamePage* StickBehaviour::Page() {
+    if (!_page)
+        if (GameObject* page = world().Find("Canvas/GamePage")) _page = page->GetComponent<GamePage>();
+    return _page.Get();
+}
+
+GameObject* StickBehaviour::Table() {
+    if (!_table) _table = world().Find("Table");
+    return _table.Get();
 }
 
 void StickBehaviour::ChangeColor(Color color) {
@@ -37,7 +43,7 @@ void StickBehaviour::OnPointerDown() {
 }
 
 void StickBehaviour::Update() {
-    if (GameObject* table = world().Find("Table"))
+    if (GameObject* table = Table())
         if (transform().Position().y < table->transform().Position().y) Disappear();
     if (!_focused) return;
     if (!_move) {

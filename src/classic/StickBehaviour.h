@@ -34,7 +34,12 @@ public:
 
 private:
     void Disappear();
-    GamePage* Page() const;
+    GamePage* Page();
+    GameObject* Table();
+
+    // Found by name once, then held: every stick asks each frame.
+    Ref<GamePage> _page;
+    Ref<GameObject> _table;
 };
 
 }  // namespace st

@@ -30,7 +30,8 @@ void RefBase::Remap(const CloneMap& map) {
 
 void CloneSession::Forget(const void* handle) {
     // Temporaries die young: search from the newest.
-    auto it = std::find_if(handles_.rbegin(), handles_.rend(), [handle](const Tracked& t) { return t.handle == handle; });
+    auto it =
+        std::find_if(handles_.rbegin(), handles_.rend(), [handle](const Tracked& t) { return t.handle == handle; });
     if (it != handles_.rend()) handles_.erase(std::next(it).base());
 }
 
