@@ -1,7 +1,9 @@
 #pragma once
-// Both simulated networks in scripted mode on the test's runtime, a presenter, the analytics
-// recorder and the debug log captured. Outcomes come from per-unit queues (empty: success at
-// once); Settle() runs the worker and the main thread until both are quiet.
+// Both simulated networks in scripted mode on a stepped clock on the test's runtime, a
+// presenter, the analytics recorder and the debug log captured. Outcomes come from per-unit
+// queues (empty: success at once). Step() moves the networks' clocks with the frames, as the
+// game does; Settle() runs the workers and the main thread until both are quiet, moving the
+// networks' clocks on as far as that takes, without frames.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "adnetworks/AdNetworkA.h"
-#include "adnetworks/AdNetworkB.h"
+#include "adnetworks/SimulatedAdNetworkA.h"
+#include "adnetworks/SimulatedAdNetworkB.h"
 #include "ads/AdPresenter.h"
 #include "core/LogsManager.h"
 #include "runtime/Debug.h"
@@ -44,6 +46,7 @@ inline AdNetworkConfig ScriptedConfig(const std::shared_ptr<AdOutcomeQueues>& qu
     config.rewardType = "Gems";
     config.rewardAmount = 2.5;
     config.script = [queues](const AdStep& step) { return queues->Next(step); };
+    config.steppedClock = true;
     return config;
 }
 
@@ -97,8 +100,23 @@ protected:
         return manager;
     }
 
+    /// Frames, each followed by the networks' clocks, as in the game.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            WorldTest::Step();
+            networkA.Advance(kFrameSeconds);
+            networkB.Advance(kFrameSeconds);
+        }
+    }
     /// Until the workers have posted everything and the main thread has run it all.
     void Settle() {
+        do {
+            networkA.AdvanceUntilIdle();
+            networkB.AdvanceUntilIdle();
+        } while (runtime.mainThread().Drain() > 0);
+    }
+    /// Runs every report due by the networks' time now; their clocks stay where they are.
+    void Deliver() {
         do {
             networkA.WaitIdle();
             networkB.WaitIdle();
@@ -133,10 +151,12 @@ protected:
         return -1;
     }
 
+    static constexpr double kFrameSeconds = 1.0f / 60.0f;  // the frame time, as the game passes it on
+
     std::shared_ptr<AdOutcomeQueues> aOutcomes;
     std::shared_ptr<AdOutcomeQueues> bOutcomes;
-    AdNetworkA networkA;
-    AdNetworkB networkB;
+    SimulatedAdNetworkA networkA;
+    SimulatedAdNetworkB networkB;
     AnalyticsRecorder recorder;
     std::vector<std::string> lines;
     AdPresenter* presenter = nullptr;

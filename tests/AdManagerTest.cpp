@@ -1,12 +1,10 @@
 // The ad service on network A: start, shows, the settling of a rewarded request, reloads.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <regex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AdFixture.h"
@@ -49,7 +47,7 @@ TEST_F(AdManagerTest, StartsByLoadingAllThreeFormatsWithItsAndroidIds) {
     EXPECT_EQ(ads()._bannerAdUnitId, ads()._androidBannerAdUnitId);
 
     ASSERT_TRUE(ads()._bannerView);
-    EXPECT_TRUE(ads()._bannerView->IsVisible()) << "the network shows a loaded banner by itself";
+    EXPECT_TRUE(networkA.IsOnScreen(*ads()._bannerView)) << "the network shows a loaded banner by itself";
     EXPECT_EQ(ads()._bannerView->Size().width, 320);
     EXPECT_EQ(ads()._bannerView->Size().height, 50);
     EXPECT_EQ(ads()._bannerView->Position(), AdPosition::Bottom);
@@ -158,10 +156,7 @@ TEST_F(AdManagerTest, ARewardedRequestIsSettledOnceByItsOwnShow) {
         if (c.script) c.script();
         Step();
         // Both full-screen formats land at once; the banner may be late on purpose.
-        for (int i = 0; i < 2000 && !(m._rewardedAd->IsLoaded() && m._interstitialAd->IsLoaded()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            runtime.mainThread().Drain();
-        }
+        Deliver();
         ASSERT_TRUE(m._rewardedAd->IsLoaded() && m._interstitialAd->IsLoaded());
         const std::size_t before = recorder.SecondaryEvents().size();
         RewardProbe probe;

@@ -1,7 +1,6 @@
 // The simulated networks on their own: threads, order, lifetimes, fault rates, showing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,7 +16,7 @@ struct BListener : IInitializationListener, ILoadListener, IShowListener {
     std::vector<std::string> heard;
     std::vector<std::thread::id> threads;
     std::vector<std::thread::id> posters;
-    AdNetworkB* network = nullptr;
+    SimulatedAdNetworkB* network = nullptr;
 
     void Note(std::string what) {
         heard.push_back(std::move(what));
@@ -57,35 +56,44 @@ protected:
     }
 };
 
+// The one test on real time, as in a window: the worker waits a report's delay out by the clock
+// and hands it over, and the main thread runs it.
 TEST_F(AdNetworkTest, ReportsAreTimedOnTheWorkerAndRunOnTheMainThread) {
     const auto mainId = runtime.mainThread().MainThreadId();
+    const auto realTime = [](AdNetworkConfig config) {
+        config.steppedClock = false;
+        return config;
+    };
+    aOutcomes->loads["unit"].push_back(AdVerdict::Succeed(0.02));
+    SimulatedAdNetworkA realA(realTime(ScriptedConfig(aOutcomes)), runtime.mainThread());
+    SimulatedAdNetworkB realB(realTime(ScriptedConfig(bOutcomes)), runtime.mainThread());
 
-    auto banner = networkA.CreateBannerView("unit", AdSize::Banner(), AdPosition::Bottom);
+    auto banner = realA.CreateBannerView("unit", AdSize::Banner(), AdPosition::Bottom);
     std::vector<std::thread::id> handlerThreads, posters;
     banner->OnAdLoaded.Add([&](const AdObject& sender, const EventArgs&) {
         EXPECT_EQ(&sender, banner.get());
         handlerThreads.push_back(std::this_thread::get_id());
-        posters.push_back(networkA.LastReportThread());
+        posters.push_back(realA.LastReportThread());
     });
     BListener b;
-    b.network = &networkB;
-    networkB.Initialize("1234", false, &b);
+    b.network = &realB;
+    realB.Initialize("1234", false, &b);
     banner->LoadAd(AdRequest{});
 
-    networkA.WaitIdle();
-    networkB.WaitIdle();
+    realA.WaitIdle();
+    realB.WaitIdle();
     EXPECT_TRUE(handlerThreads.empty() && b.heard.empty()) << "reports wait for the main thread";
     EXPECT_EQ(runtime.mainThread().Drain(), 2);
 
     ASSERT_EQ(handlerThreads.size(), 1u);
     EXPECT_EQ(handlerThreads[0], mainId);
     EXPECT_NE(posters[0], mainId);
-    EXPECT_EQ(posters[0], networkA.WorkerThreadId());
+    EXPECT_EQ(posters[0], realA.WorkerThreadId());
     ASSERT_EQ(b.heard, std::vector<std::string>{"init"});
     EXPECT_EQ(b.threads[0], mainId);
     EXPECT_NE(b.posters[0], mainId);
-    EXPECT_EQ(b.posters[0], networkB.WorkerThreadId());
-    EXPECT_NE(networkA.WorkerThreadId(), networkB.WorkerThreadId()) << "one worker per network";
+    EXPECT_EQ(b.posters[0], realB.WorkerThreadId());
+    EXPECT_NE(realA.WorkerThreadId(), realB.WorkerThreadId()) << "one worker per network";
 }
 
 TEST_F(AdNetworkTest, ReportsArriveInTheOrderTheyComeDue) {
@@ -97,8 +105,8 @@ TEST_F(AdNetworkTest, ReportsArriveInTheOrderTheyComeDue) {
     networkB.Load("third", &b);  // due at once too: after "fast", which was asked first
     Settle();
     EXPECT_EQ(b.heard, (std::vector<std::string>{"load failed fast NoFill No fill", "loaded third", "loaded slow"}));
-    EXPECT_EQ(networkB.StateOf("slow"), AdNetworkB::UnitState::Loaded);
-    EXPECT_EQ(networkB.StateOf("fast"), AdNetworkB::UnitState::FailedToLoad);
+    EXPECT_EQ(networkB.StateOf("slow"), SimulatedAdNetworkB::UnitState::Loaded);
+    EXPECT_EQ(networkB.StateOf("fast"), SimulatedAdNetworkB::UnitState::FailedToLoad);
 }
 
 TEST_F(AdNetworkTest, ASteppedClockMovesOnlyWithTheFramesSoHeadlessRunsRepeat) {
@@ -106,7 +114,7 @@ TEST_F(AdNetworkTest, ASteppedClockMovesOnlyWithTheFramesSoHeadlessRunsRepeat) {
     auto run = [this] {
         AdNetworkConfig config = AdNetworkConfig::FromOptions(0.3, 0.0, 1.0, 7);
         config.steppedClock = true;
-        AdNetworkB network(config, runtime.mainThread());
+        SimulatedAdNetworkB network(config, runtime.mainThread());
         BListener b;
         b.network = &network;
         for (int i = 0; i < 20; ++i) network.Load("u" + std::to_string(i), &b);
@@ -128,9 +136,9 @@ TEST_F(AdNetworkTest, ASteppedClockMovesOnlyWithTheFramesSoHeadlessRunsRepeat) {
 
     AdNetworkConfig config = AdNetworkConfig::FromOptions(0.0, 0.0, 0.001, 7);
     config.steppedClock = true;
-    AdNetworkB network(config, runtime.mainThread());
+    SimulatedAdNetworkB network(config, runtime.mainThread());
     network.Load("u", nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // real time alone moves nothing
+    network.WaitIdle();  // on real time this would wait the delay out and post the report
     EXPECT_EQ(runtime.mainThread().Drain(), 0);
     network.Advance(0.001);
     EXPECT_EQ(runtime.mainThread().Drain(), 1);
@@ -153,7 +161,7 @@ TEST_F(AdNetworkTest, ReportsToADestroyedComponentDoNotRun) {
 
     EXPECT_EQ(aHandled, 0);
     EXPECT_EQ(unowned, 1) << "a handler without an owner still runs";
-    EXPECT_EQ(networkB.StateOf("unit"), AdNetworkB::UnitState::Loaded) << "the network's own state moves on";
+    EXPECT_EQ(networkB.StateOf("unit"), SimulatedAdNetworkB::UnitState::Loaded) << "the network's own state moves on";
 }
 
 TEST_F(AdNetworkTest, RandomModeFillsAndFailsAtTheConfiguredRates) {
@@ -163,7 +171,9 @@ TEST_F(AdNetworkTest, RandomModeFillsAndFailsAtTheConfiguredRates) {
     };
     for (const Case c : {Case{0.0, 0, 0}, Case{0.3, 250, 350}, Case{1.0, 1000, 1000}}) {
         SCOPED_TRACE(c.loadFail);
-        AdNetworkB network(AdNetworkConfig::FromOptions(c.loadFail, 0.0, 0.0, 99), runtime.mainThread());
+        AdNetworkConfig config = AdNetworkConfig::FromOptions(c.loadFail, 0.0, 0.0, 99);
+        config.steppedClock = true;
+        SimulatedAdNetworkB network(config, runtime.mainThread());
         BListener b;
         for (int i = 0; i < 1000; ++i) network.Load("u" + std::to_string(i), &b);
         network.WaitIdle();
@@ -203,7 +213,7 @@ TEST_F(AdNetworkTest, NetworkBShowFailuresNameTheirKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runtime.ResetWorld();
-        AdNetworkB network(ScriptedConfig(bOutcomes), runtime.mainThread());
+        SimulatedAdNetworkB network(ScriptedConfig(bOutcomes), runtime.mainThread());
         BListener b;
         if (c.display) {
             auto& p = world().CreateObject("Presenter").AddComponent<AdPresenter>();
@@ -248,7 +258,8 @@ TEST_F(AdNetworkTest, PresenterPausesTheGameForTheAdsLengthInRealTime) {
     EXPECT_EQ(world().timeScale, 0.5f) << "the scale from before comes back";
     Settle();
     EXPECT_EQ(b.heard, (std::vector<std::string>{"start Android_Rewarded", "complete Android_Rewarded Completed"}));
-    EXPECT_EQ(networkB.StateOf("Android_Rewarded"), AdNetworkB::UnitState::NotLoaded) << "a unit plays once per load";
+    EXPECT_EQ(networkB.StateOf("Android_Rewarded"), SimulatedAdNetworkB::UnitState::NotLoaded)
+        << "a unit plays once per load";
 }
 
 TEST_F(AdNetworkTest, ClosingEarlyGrantsNoRewardAndSkipsTheShow) {
@@ -273,7 +284,7 @@ TEST_F(AdNetworkTest, ClosingEarlyGrantsNoRewardAndSkipsTheShow) {
     watched->Show();
     PlayOut();
     EXPECT_EQ(aHeard, (std::vector<std::string>{"opened", "closed", "reward Gems", "closed"}));
-    EXPECT_EQ(rewarded->GetState(), AdObject::State::Shown);
+    EXPECT_EQ(networkA.StateOf(*rewarded), SimulatedAdNetworkA::AdState::Shown);
 
     BListener b;
     networkB.Initialize("1234", false, nullptr);
@@ -313,11 +324,11 @@ TEST_F(AdNetworkTest, DestroyingANetworkDropsWhatIsStillDue) {
     int ran = 0;
     {
         AdNetworkConfig config = AdNetworkConfig::FromOptions(0.0, 0.0, 1000.0, 1);  // reports far away
-        AdNetworkA network(config, runtime.mainThread());
+        SimulatedAdNetworkA network(config, runtime.mainThread());
         auto banner = network.CreateBannerView("b", AdSize::Banner(), AdPosition::Bottom);
         banner->OnAdLoaded.Add([&](const AdObject&, const EventArgs&) { ++ran; });
         banner->LoadAd(AdRequest{});
-        network.Initialize([&](const InitializationStatus&) { ++ran; });
+        network.Initialize([&](const InitializationStatus&) { ++ran; }, std::nullopt);
     }  // joins at once instead of waiting the reports out
     EXPECT_EQ(runtime.mainThread().Drain(), 0);
     EXPECT_EQ(ran, 0);

@@ -1,7 +1,8 @@
 // A headless soak: 10,000 rewarded requests on each manager against networks in random mode
-// (random latency, 30 % of loads and shows failing), the ads watched to the end or closed early
-// at random, interstitials and scene reloads thrown in. Every completed rewarded show must be
-// granted exactly once, no failed one granted, and nothing may run after a pair was settled.
+// on the frame clock (latencies of one to three frames, 30 % of loads and shows failing), the
+// ads watched to the end or closed early at random, interstitials and scene reloads thrown in.
+// Every completed rewarded show must be granted exactly once, no failed one granted, and
+// nothing may run after a pair was settled. The same seed gives the same run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "adnetworks/AdNetworkA.h"
-#include "adnetworks/AdNetworkB.h"
+#include "adnetworks/SimulatedAdNetworkA.h"
+#include "adnetworks/SimulatedAdNetworkB.h"
 #include "ads/AdManager.h"
 #include "ads/AdPresenter.h"
 #include "ads/MixedAdManager.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kRequests = 10000;
 constexpr int kStuckFrames = 20000;  // far beyond any ad: a request this old is lost
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kLatencyFrames = 3;  // the longest a network step takes
 
 struct Request {
     int completed = 0;
@@ -76,11 +79,7 @@ public:
             if (quiesce_) {
                 // An ad of the old scene may still be on its way: it plays out on the new presenter
                 // and its reports, addressed to the destroyed manager, must be dropped.
-                for (int i = 0; i < kStuckFrames && (i < 2 || presenter_->Showing()); ++i) {
-                    networkA_.WaitIdle();
-                    networkB_.WaitIdle();
-                    Step();
-                }
+                for (int i = 0; i < kStuckFrames && (i < kLatencyFrames + 2 || presenter_->Showing()); ++i) Step();
                 quiesce_ = false;
             }
             // Mostly wait for a loaded ad and a free screen; sometimes ask at a bad moment.
@@ -109,11 +108,11 @@ public:
             Drive<Manager>(manager, *request, counts);
         }
         // Whatever is still in flight reaches the main thread before the final checks.
-        for (int i = 0; i < 3; ++i) {
-            networkA_.WaitIdle();
-            networkB_.WaitIdle();
-            Step();
-        }
+        for (int i = 0; i < kStuckFrames && (i < kLatencyFrames + 2 || presenter_->Showing()); ++i) Step();
+        do {
+            networkA_.AdvanceUntilIdle();
+            networkB_.AdvanceUntilIdle();
+        } while (runtime_.mainThread().Drain() > 0);
         constexpr bool closingEarnsNothing = std::is_same_v<Manager, AdManager>;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Request& r = *all[i];
@@ -140,7 +139,8 @@ public:
 
 private:
     static AdNetworkConfig Config(std::uint64_t seed) {
-        AdNetworkConfig config = AdNetworkConfig::FromOptions(0.3, 0.3, 0.0003, seed);  // 60 to 300 us per step
+        AdNetworkConfig config = AdNetworkConfig::FromOptions(0.3, 0.3, kLatencyFrames * kFrame, seed);
+        config.steppedClock = true;
         config.interstitialSeconds = 3.0 / 60.0;
         config.rewardedSeconds = 5.0 / 60.0;
         return config;
@@ -148,7 +148,9 @@ private:
 
     void Step() {
         runtime_.input().BeginFrame();
-        runtime_.Frame(1.0f / 60.0f);
+        runtime_.Frame(kFrame);
+        networkA_.Advance(kFrame);
+        networkB_.Advance(kFrame);
     }
 
     template <class Manager>
@@ -168,15 +170,16 @@ private:
     // A failed load is never retried, so only a new scene brings the rewarded ad back. On
     // network B that includes a load refused while an old scene's show of the unit went on.
     bool Dead(const AdManager& m) const {
-        return m._rewardedAd && m._rewardedAd->GetState() == AdObject::State::FailedToLoad;
+        return m._rewardedAd && networkA_.StateOf(*m._rewardedAd) == SimulatedAdNetworkA::AdState::FailedToLoad;
     }
     bool Dead(const QuilloAdManager& m) const {
         const auto state = networkB_.StateOf(m._rewardAdUnitId);
-        return state == AdNetworkB::UnitState::FailedToLoad || state == AdNetworkB::UnitState::NotLoaded;
+        return state == SimulatedAdNetworkB::UnitState::FailedToLoad ||
+               state == SimulatedAdNetworkB::UnitState::NotLoaded;
     }
     bool Ready(const AdManager& m) const { return m._rewardedAd && m._rewardedAd->IsLoaded(); }
     bool Ready(const QuilloAdManager& m) const {
-        return networkB_.StateOf(m._rewardAdUnitId) == AdNetworkB::UnitState::Loaded;
+        return networkB_.StateOf(m._rewardAdUnitId) == SimulatedAdNetworkB::UnitState::Loaded;
     }
 
     template <class Manager>
@@ -200,12 +203,6 @@ private:
                 presenter_->Close();
                 r.closedEarly = true;
             }
-            // On a loaded machine the worker may lag the frames: let it catch up before a
-            // request counts as lost.
-            if (frame % 1000 == 999) {
-                networkA_.WaitIdle();
-                networkB_.WaitIdle();
-            }
             Step();
             const bool showing = presenter_->Showing() && presenter_->Rewarded();
             if (showing) {
@@ -215,8 +212,6 @@ private:
             if (wasShowing && !showing) {
                 r.watched = !r.closedEarly;
                 // The close, the reward or the completion is on its way: let it land.
-                networkA_.WaitIdle();
-                networkB_.WaitIdle();
                 Step();
                 return;
             }
@@ -225,8 +220,8 @@ private:
     }
 
     Runtime runtime_;
-    AdNetworkA networkA_;
-    AdNetworkB networkB_;
+    SimulatedAdNetworkA networkA_;
+    SimulatedAdNetworkB networkB_;
     Random dice_;
     AdPresenter* presenter_ = nullptr;
     bool quiesce_ = false;

@@ -82,7 +82,7 @@ TEST_F(MixedAdManagerTest, TheBannerIsAskedForAtTheSecondLoadOutcome) {
         EXPECT_EQ(ads()._bannerView->AdUnitId(), ad_ids::kAAndroidBanner);
         EXPECT_EQ(ads()._bannerView->Position(), AdPosition::Bottom);
         EXPECT_EQ(ads()._bannerView->Size().width, 320);
-        EXPECT_TRUE(ads()._bannerView->IsVisible());
+        EXPECT_TRUE(networkA.IsOnScreen(*ads()._bannerView));
         EXPECT_EQ(CountLines("Banner HandleAdLoaded event received"), 1);
         EXPECT_EQ(CountEvents("LoadAd type=banner"), 0);
     }
@@ -107,11 +107,7 @@ TEST_F(MixedAdManagerTest, LaterLoadOutcomesAskForNoSecondBanner) {
 TEST_F(MixedAdManagerTest, ABannerFailureIsOnlyLoggedWhileARewardedRequestWaits) {
     aOutcomes->loads[ad_ids::kAAndroidBanner].push_back(AdVerdict::Fail("No fill", 0.05));
     Step();
-    // Both B units are in: the banner is on its way, slowly.
-    for (int i = 0; i < 2000 && ads()._adLoaded < 2; ++i) {
-        networkB.WaitIdle();
-        runtime.mainThread().Drain();
-    }
+    Deliver();  // both B units are in: the banner is on its way, slowly
     ASSERT_TRUE(ads()._bannerView);
     recorder.Clear();
     RewardProbe probe;

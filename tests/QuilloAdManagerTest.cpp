@@ -60,7 +60,7 @@ TEST_F(QuilloAdManagerTest, FailuresAtTheStartAreReportedAndNeverRetried) {
     EXPECT_GE(LineIndex("TRELKA_DEBUG: Quillo Ads Initialization Failed: InternalError - no network"), 0);
     EXPECT_GE(LineIndex("TRELKA_DEBUG: Error loading Ad Unit: Android_Rewarded - NoFill - No fill"), 0);
     EXPECT_GE(LineIndex("Banner Error: banner unavailable"), 0);
-    EXPECT_EQ(networkB.StateOf(kRewarded), AdNetworkB::UnitState::FailedToLoad);
+    EXPECT_EQ(networkB.StateOf(kRewarded), SimulatedAdNetworkB::UnitState::FailedToLoad);
     EXPECT_EQ(networkB.Banner().Visible(), "");
 
     // The show is still asked for, and the network's refusal settles the request.
@@ -193,8 +193,8 @@ TEST_F(QuilloAdManagerTest, ACompletedShowLoadsItsUnitAgain) {
         ads().showRewardAd(nullptr, nullptr);
         PlayOut();
     }
-    EXPECT_EQ(networkB.StateOf(kInterstitial), AdNetworkB::UnitState::Loaded);
-    EXPECT_EQ(networkB.StateOf(kRewarded), AdNetworkB::UnitState::Loaded);
+    EXPECT_EQ(networkB.StateOf(kInterstitial), SimulatedAdNetworkB::UnitState::Loaded);
+    EXPECT_EQ(networkB.StateOf(kRewarded), SimulatedAdNetworkB::UnitState::Loaded);
     EXPECT_EQ(CountLines("ad complete Android_Interstitial"), 2);
     EXPECT_EQ(CountLines("ad complete Android_Rewarded"), 2);
     EXPECT_EQ(CountEvents("LoadAd type=interstitial"), 1);

@@ -1,6 +1,7 @@
 #pragma once
-// Where the simulated networks put a full-screen advertisement. The scene's presenter is the
-// display; a network without one (or whose display was destroyed) fails its shows.
+// Where the simulated networks put a full-screen advertisement, and how a display makes itself
+// known to them. The scene's presenter is the display; a network without one (or whose display
+// was destroyed) fails its shows.
 #include <functional>
 #include <string>
 
@@ -21,6 +22,15 @@ public:
     virtual ~AdDisplay() = default;
     /// Main thread. Shows `ad` now, or after the ones already showing.
     virtual void Present(AdPresentation ad) = 0;
+};
+
+/// A simulated network that shows its full-screen ads on a display it is given.
+class FullScreenAdSource {
+public:
+    virtual ~FullScreenAdSource() = default;
+    /// Main thread. Where full-screen ads go from now on; a display that is a scene object or
+    /// component is dropped once destroyed.
+    virtual void SetDisplay(AdDisplay* display) = 0;
 };
 
 }  // namespace st

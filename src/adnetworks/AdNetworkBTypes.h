@@ -1,6 +1,6 @@
 #pragma once
-// What simulated ad network B reports, and to whom: its error kinds (with the names written to
-// logs and analytics), the completion state of a show, and the listener interfaces. A listener
+// What ad network B reports, and to whom: its error kinds (with the names written to logs and
+// analytics), the completion state of a show, and the listener interfaces. A listener
 // that is a scene object or component hears nothing once destroyed; any other listener must
 // outlive the reports addressed to it.
 #include <functional>

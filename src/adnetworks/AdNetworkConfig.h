@@ -16,7 +16,7 @@ struct AdStep {
     std::string adUnitId;  // empty for Initialize
 };
 
-/// How a step turns out, and after how many real seconds the network reports it.
+/// How a step turns out, and after how many seconds of the network's clock it is reported.
 struct AdVerdict {
     bool ok = true;
     std::string message;  // the network's text when it fails

@@ -98,6 +98,10 @@ void AdManager::showRewardAd(std::function<void()> onComplete, std::function<voi
         // The network reports on the main thread later, so storing after the request is safe.
         _onCompleteCallback = std::move(onComplete);
         _onErrorCallback = std::move(onError);
+        // Asked again while a show of the same ad is under way (its failure still on its way):
+        // one request, with both shows counted.
+        if (!AwaitsReportFrom(*_rewardedAd)) _rewardedShowsUnderWay = 0;
+        ++_rewardedShowsUnderWay;
         _rewardedShow = _rewardedAd;
     } else {
         LogsManager::LogEvent("ShowRewardedAdError", AdErrorParams("rewarded", "Ad not loaded"));
@@ -117,9 +121,14 @@ bool AdManager::AwaitsReportFrom(const AdObject& sender) const {
     return shown && shown.get() == &sender;
 }
 
+void AdManager::EndRewardedShow() {
+    if (_rewardedShowsUnderWay > 0) --_rewardedShowsUnderWay;
+}
+
 void AdManager::SettleStoredPair(bool completed) {
     // Both go before either runs: a callback may well ask for the next rewarded ad.
     _rewardedShow.reset();
+    _rewardedShowsUnderWay = 0;
     auto onComplete = std::exchange(_onCompleteCallback, {});
     auto onError = std::exchange(_onErrorCallback, {});
     if (completed && onComplete) {
@@ -143,7 +152,10 @@ void AdManager::HandleOnAdFailedToLoad(const AdObject& sender, const LoadAdError
 void AdManager::HandleAdFailedToShow(const AdObject& sender, const AdError& args) {
     LogsManager::LogEvent("AdShowFailure", AdErrorParams(_getTypeFromObject(sender), args.Message()));
     Debug::Log("Velmo HandleRewardedAdFailedToShow event received with message: " + args.Message());
-    if (AwaitsReportFrom(sender)) SettleStoredPair(false);
+    if (!AwaitsReportFrom(sender)) return;
+    EndRewardedShow();
+    // A late failure may come while another show of the request plays; that one settles it.
+    if (_rewardedShowsUnderWay == 0) SettleStoredPair(false);
 }
 
 void AdManager::HandleOnAdOpened(const AdObject&, const EventArgs&) {
@@ -153,6 +165,7 @@ void AdManager::HandleOnAdOpened(const AdObject&, const EventArgs&) {
 void AdManager::HandleOnAdClosed(const AdObject& sender, const EventArgs&) {
     Debug::Log("Velmo HandleAdClosed event received");
     // A reward may still follow a close, so the pair stays until it or the next request comes.
+    if (AwaitsReportFrom(sender)) EndRewardedShow();
     if (&sender == _rewardedAd.get())
         _loadRewarded();
     else if (&sender == _interstitialAd.get())

@@ -2,7 +2,8 @@
 // The ad service on ad network A: loads a rewarded ad, an interstitial and a bottom banner when
 // it starts, loads a fresh rewarded ad or interstitial each time one closes, never retries a
 // failed load, and reports every step to analytics and the debug log. A rewarded request is
-// settled once, by its own show: the reward runs onComplete, a failure to show runs onError.
+// settled once, by its own shows: the reward runs onComplete; a failure to show runs onError
+// only when no other show of the request is still under way.
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,9 +61,12 @@ private:
     void SubscribeCommon(Ad& ad);
     /// Whether the stored pair waits for a report from `sender`.
     bool AwaitsReportFrom(const AdObject& sender) const;
+    /// A show of the stored pair's ad has failed or closed.
+    void EndRewardedShow();
     void SettleStoredPair(bool completed);
 
     std::weak_ptr<RewardedAd> _rewardedShow;  // the ad whose show the stored pair belongs to
+    int _rewardedShowsUnderWay = 0;           // its shows asked for and not yet failed or closed
 };
 
 }  // namespace st

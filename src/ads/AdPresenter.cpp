@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "adnetworks/AdNetworkA.h"
-#include "adnetworks/AdNetworkB.h"
 #include "runtime/World.h"
 
 namespace st {

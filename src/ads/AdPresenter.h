@@ -1,8 +1,8 @@
 #pragma once
-// Shows the networks' full-screen advertisements, one after the other: the game pauses
-// (timeScale 0) while one is on screen, and each lasts its length in real frame time unless
-// the player closes it first. Headless runs let it run out; the window draws it as a card
-// from the state below. Destroying the presenter closes what it shows.
+// The simulated networks' screen for full-screen advertisements, shown one after the other:
+// the game pauses (timeScale 0) while one is on screen, and each lasts its length in real frame
+// time unless the player closes it first. Headless runs let it run out; the window draws it as
+// a card from the state below. Destroying the presenter closes what it shows.
 #include <deque>
 #include <string>
 
@@ -11,14 +11,12 @@
 
 namespace st {
 
-class AdNetworkA;
-class AdNetworkB;
-
 class AdPresenter : public ComponentT<AdPresenter>, public AdDisplay {
 public:
-    // Set in the scene; either may be null. Not owned.
-    AdNetworkA* NetworkA = nullptr;
-    AdNetworkB* NetworkB = nullptr;
+    // Set in the scene; either may be null. Not owned. The presenter only registers itself
+    // with them: it neither shows ads nor sees the networks' clocks or faults.
+    FullScreenAdSource* NetworkA = nullptr;
+    FullScreenAdSource* NetworkB = nullptr;
 
     AdPresenter() = default;
     /// A copy takes the scene settings only, never the ads on screen.

@@ -63,9 +63,15 @@ void QuilloAdManager::showRewardAd(std::function<void()> onComplete, std::functi
     LogsManager::LogEvent("ShowRewardedAd", AdTypeParams("interstitial"));
     if (!NetworkB) return;
     NetworkB->Show(_rewardAdUnitId, this);
+    ++_rewardedShowsUnderWay;
     _onCompleteCallback = std::move(onComplete);
     _onErrorCallback = std::move(onError);
     _rewardedShowPending = true;
+}
+
+void QuilloAdManager::EndRewardedShow() {
+    // A stray report of the unit (one not asked for here) must not go below zero.
+    if (_rewardedShowsUnderWay > 0) --_rewardedShowsUnderWay;
 }
 
 void QuilloAdManager::SettleStoredPair(bool completed) {
@@ -110,15 +116,21 @@ void QuilloAdManager::OnShowClick(const std::string& adUnitId) { Debug::Log("ad 
 void QuilloAdManager::OnShowComplete(const std::string& adUnitId, ShowCompletionState) {
     Debug::Log("ad complete " + adUnitId);
     if (NetworkB) NetworkB->Load(adUnitId, this);
+    if (adUnitId != _rewardAdUnitId) return;
+    EndRewardedShow();
     // Skipped or completed alike: skipping is the player's choice, not a fault.
-    if (_rewardedShowPending && adUnitId == _rewardAdUnitId) SettleStoredPair(true);
+    if (_rewardedShowPending) SettleStoredPair(true);
 }
 
 void QuilloAdManager::OnShowFailure(const std::string& adUnitId, ShowError error, const std::string& message) {
     const std::string kind(ErrorName(error));
     LogsManager::LogEvent("AdShowFailure", AdErrorParams("interstitial", kind));
     Debug::Log("TRELKA_DEBUG: Error showing Ad Unit " + adUnitId + ": " + kind + " - " + message);
-    if (_rewardedShowPending && adUnitId == _rewardAdUnitId) SettleStoredPair(false);
+    if (adUnitId != _rewardAdUnitId) return;
+    EndRewardedShow();
+    // A second tap while the first ad opens fails as "already showing"; the first still plays
+    // and must be the one to settle the request.
+    if (_rewardedShowPending && _rewardedShowsUnderWay == 0) SettleStoredPair(false);
 }
 
 }  // namespace st

@@ -2,8 +2,9 @@
 // The ad service on ad network B, which is its own listener for everything: loads the
 // interstitial and rewarded units and a bottom-centre banner when it starts, loads a unit again
 // after each completed show, never retries a failed load, and reports every step to analytics
-// and the debug log. A rewarded request is settled once, by the rewarded unit's own show: its
-// completion (skipped too) runs onComplete, its failure runs onError.
+// and the debug log. A rewarded request is settled once, by the rewarded unit's own shows: the
+// first completion (skipped too) runs onComplete; a failure runs onError only when no other
+// show of the unit is still under way.
 #include <functional>
 #include <string>
 
@@ -62,9 +63,12 @@ protected:
     void LoadUnits();
 
 private:
+    /// A show of the rewarded unit has been reported complete or failed.
+    void EndRewardedShow();
     void SettleStoredPair(bool completed);
 
     bool _rewardedShowPending = false;  // the stored pair waits for the rewarded unit's show
+    int _rewardedShowsUnderWay = 0;     // rewarded shows asked for and not yet reported on
 };
 
 }  // namespace st

@@ -1,7 +1,7 @@
 #include "app/GameSession.h"
 
-#include "adnetworks/AdNetworkA.h"
-#include "adnetworks/AdNetworkB.h"
+#include "adnetworks/SimulatedAdNetworkA.h"
+#include "adnetworks/SimulatedAdNetworkB.h"
 #include "analytics/JsonLinesAnalytics.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
@@ -50,8 +50,8 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         c.steppedClock = options.headless;
         return c;
     };
-    networkA_ = std::make_unique<AdNetworkA>(adConfig(0xA), runtime_->mainThread());
-    networkB_ = std::make_unique<AdNetworkB>(adConfig(0xB), runtime_->mainThread());
+    networkA_ = std::make_unique<SimulatedAdNetworkA>(adConfig(0xA), runtime_->mainThread());
+    networkB_ = std::make_unique<SimulatedAdNetworkB>(adConfig(0xB), runtime_->mainThread());
     AdsKind adsKind = AdsKind::A;
     ParseAdsKind(options.ads, adsKind);
     SceneConfig config;

@@ -14,8 +14,8 @@
 
 namespace st {
 
-class AdNetworkA;
-class AdNetworkB;
+class SimulatedAdNetworkA;
+class SimulatedAdNetworkB;
 class JsonLinesPrimaryAnalytics;
 class JsonLinesSecondaryAnalytics;
 class Runtime;
@@ -44,8 +44,8 @@ private:
     std::unique_ptr<JsonLinesPrimaryAnalytics> primary_;
     std::unique_ptr<JsonLinesSecondaryAnalytics> secondary_;
     std::unique_ptr<Runtime> runtime_;
-    std::unique_ptr<AdNetworkA> networkA_;
-    std::unique_ptr<AdNetworkB> networkB_;
+    std::unique_ptr<SimulatedAdNetworkA> networkA_;
+    std::unique_ptr<SimulatedAdNetworkB> networkB_;
     RunObserver observer_;
     std::optional<ClassicBot> bot_;
     FrameTimes frameTimes_;

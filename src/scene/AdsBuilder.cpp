@@ -1,5 +1,7 @@
 #include "scene/AdsBuilder.h"
 
+#include "adnetworks/SimulatedAdNetworkA.h"
+#include "adnetworks/SimulatedAdNetworkB.h"
 #include "ads/AdManager.h"
 #include "ads/AdPresenter.h"
 #include "ads/MixedAdManager.h"
@@ -20,7 +22,7 @@ bool ParseAdsKind(const std::string& text, AdsKind& out) {
     return true;
 }
 
-Component* BuildAds(World& world, AdsKind kind, AdNetworkA& networkA, AdNetworkB& networkB) {
+Component* BuildAds(World& world, AdsKind kind, SimulatedAdNetworkA& networkA, SimulatedAdNetworkB& networkB) {
     // The presenter comes first so that it is the networks' display before any ad can be shown.
     auto& presenter = world.CreateObject("AdPresenter").AddComponent<AdPresenter>();
     presenter.NetworkA = &networkA;

@@ -7,8 +7,8 @@ namespace st {
 
 class World;
 class Component;
-class AdNetworkA;
-class AdNetworkB;
+class SimulatedAdNetworkA;
+class SimulatedAdNetworkB;
 
 enum class AdsKind { A, B, Mixed };
 
@@ -16,6 +16,6 @@ enum class AdsKind { A, B, Mixed };
 bool ParseAdsKind(const std::string& text, AdsKind& out);
 
 /// Adds "AdManager" and "AdPresenter" to the scene; returns the component offering the ad service.
-Component* BuildAds(World& world, AdsKind kind, AdNetworkA& networkA, AdNetworkB& networkB);
+Component* BuildAds(World& world, AdsKind kind, SimulatedAdNetworkA& networkA, SimulatedAdNetworkB& networkB);
 
 }  // namespace st

@@ -1,10 +1,12 @@
-#include "adnetworks/AdNetworkB.h"
+#include "adnetworks/SimulatedAdNetworkB.h"
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
-#include "adnetworks/AdDisplay.h"
-#include "adnetworks/AdSimulation.h"
+#include "adnetworks/AdOutcomes.h"
+#include "adnetworks/AdWorker.h"
+#include "adnetworks/Recipient.h"
 
 namespace st {
 
@@ -16,50 +18,10 @@ bool IsGameId(const std::string& id) {
 }
 }  // namespace
 
-std::string_view ErrorName(InitializationError error) {
-    switch (error) {
-        case InitializationError::Unknown: return "Unknown";
-        case InitializationError::InternalError: return "InternalError";
-        case InitializationError::InvalidArgument: return "InvalidArgument";
-        case InitializationError::AdBlockerDetected: return "AdBlockerDetected";
-    }
-    return "Unknown";
-}
-
-std::string_view ErrorName(LoadError error) {
-    switch (error) {
-        case LoadError::Unknown: return "Unknown";
-        case LoadError::NoFill: return "NoFill";
-        case LoadError::InternalError: return "InternalError";
-        case LoadError::InvalidArgument: return "InvalidArgument";
-        case LoadError::Timeout: return "Timeout";
-    }
-    return "Unknown";
-}
-
-std::string_view ErrorName(ShowError error) {
-    switch (error) {
-        case ShowError::NotInitialized: return "NotInitialized";
-        case ShowError::NotReady: return "NotReady";
-        case ShowError::VideoPlayerError: return "VideoPlayerError";
-        case ShowError::InvalidArgument: return "InvalidArgument";
-        case ShowError::NoConnection: return "NoConnection";
-        case ShowError::AlreadyShowing: return "AlreadyShowing";
-        case ShowError::InternalError: return "InternalError";
-    }
-    return "InternalError";
-}
-
-std::string_view StateName(ShowCompletionState state) {
-    return state == ShowCompletionState::Completed ? "Completed" : "Skipped";
-}
-
 // The inside, shared with the reports in flight so that they can tell the network has gone.
-class AdNetworkBCore : public std::enable_shared_from_this<AdNetworkBCore> {
+class SimulatedAdNetworkB::Core : public std::enable_shared_from_this<Core> {
 public:
-    using UnitState = AdNetworkB::UnitState;
-
-    AdNetworkBCore(AdNetworkConfig config, MainThreadQueue& mainThread)
+    Core(AdNetworkConfig config, MainThreadQueue& mainThread)
         : config_(std::move(config)), outcomes_(config_, kSalt), worker_(mainThread, config_.steppedClock) {}
 
     void Initialize(const std::string& gameId, bool testMode, IInitializationListener* listener) {
@@ -231,34 +193,37 @@ private:
 
 // ---- the network ----------------------------------------------------------------------------
 
-AdNetworkB::AdNetworkB(AdNetworkConfig config, MainThreadQueue& mainThread)
-    : core_(std::make_shared<AdNetworkBCore>(std::move(config), mainThread)) {
+SimulatedAdNetworkB::SimulatedAdNetworkB(AdNetworkConfig config, MainThreadQueue& mainThread)
+    : core_(std::make_shared<Core>(std::move(config), mainThread)) {
     banner_.core_ = core_.get();
 }
 
-AdNetworkB::~AdNetworkB() = default;
+SimulatedAdNetworkB::~SimulatedAdNetworkB() = default;
 
-void AdNetworkB::Initialize(std::string gameId, bool testMode, IInitializationListener* listener) {
+void SimulatedAdNetworkB::Initialize(std::string gameId, bool testMode, IInitializationListener* listener) {
     core_->Initialize(gameId, testMode, listener);
 }
-void AdNetworkB::Load(std::string adUnitId, ILoadListener* listener) { core_->Load(adUnitId, listener); }
-void AdNetworkB::Show(std::string adUnitId, IShowListener* listener) { core_->Show(adUnitId, listener); }
-void AdNetworkB::SetDisplay(AdDisplay* display) { core_->SetDisplay(display); }
-AdNetworkB::UnitState AdNetworkB::StateOf(const std::string& adUnitId) const { return core_->StateOf(adUnitId); }
-int AdNetworkB::InitializeCalls() const { return core_->InitializeCalls(); }
-bool AdNetworkB::TestMode() const { return core_->TestMode(); }
-void AdNetworkB::Advance(double seconds) { core_->Worker().Advance(seconds); }
-void AdNetworkB::WaitIdle() { core_->Worker().WaitIdle(); }
-std::thread::id AdNetworkB::WorkerThreadId() const { return core_->Worker().ThreadId(); }
-std::thread::id AdNetworkB::LastReportThread() const { return core_->Worker().LastPosterThread(); }
+void SimulatedAdNetworkB::Load(std::string adUnitId, ILoadListener* listener) { core_->Load(adUnitId, listener); }
+void SimulatedAdNetworkB::Show(std::string adUnitId, IShowListener* listener) { core_->Show(adUnitId, listener); }
+void SimulatedAdNetworkB::SetDisplay(AdDisplay* display) { core_->SetDisplay(display); }
+SimulatedAdNetworkB::UnitState SimulatedAdNetworkB::StateOf(const std::string& adUnitId) const {
+    return core_->StateOf(adUnitId);
+}
+int SimulatedAdNetworkB::InitializeCalls() const { return core_->InitializeCalls(); }
+bool SimulatedAdNetworkB::TestMode() const { return core_->TestMode(); }
+void SimulatedAdNetworkB::Advance(double seconds) { core_->Worker().Advance(seconds); }
+void SimulatedAdNetworkB::WaitIdle() { core_->Worker().WaitIdle(); }
+void SimulatedAdNetworkB::AdvanceUntilIdle() { core_->Worker().AdvanceUntilIdle(); }
+std::thread::id SimulatedAdNetworkB::WorkerThreadId() const { return core_->Worker().ThreadId(); }
+std::thread::id SimulatedAdNetworkB::LastReportThread() const { return core_->Worker().LastPosterThread(); }
 
-void AdNetworkB::BannerControl::SetPosition(BannerPosition position) { core_->SetBannerPosition(position); }
-void AdNetworkB::BannerControl::Load(std::string adUnitId, BannerLoadOptions options) {
+void SimulatedAdNetworkB::SimulatedBanner::SetPosition(BannerPosition position) { core_->SetBannerPosition(position); }
+void SimulatedAdNetworkB::SimulatedBanner::Load(std::string adUnitId, BannerLoadOptions options) {
     core_->LoadBanner(adUnitId, std::move(options));
 }
-void AdNetworkB::BannerControl::Show(std::string adUnitId) { core_->ShowBanner(adUnitId); }
-void AdNetworkB::BannerControl::Hide() { core_->HideBanner(); }
-BannerPosition AdNetworkB::BannerControl::Position() const { return core_->GetBannerPosition(); }
-const std::string& AdNetworkB::BannerControl::Visible() const { return core_->VisibleBanner(); }
+void SimulatedAdNetworkB::SimulatedBanner::Show(std::string adUnitId) { core_->ShowBanner(adUnitId); }
+void SimulatedAdNetworkB::SimulatedBanner::Hide() { core_->HideBanner(); }
+BannerPosition SimulatedAdNetworkB::SimulatedBanner::Position() const { return core_->GetBannerPosition(); }
+const std::string& SimulatedAdNetworkB::SimulatedBanner::Visible() const { return core_->VisibleBanner(); }
 
 }  // namespace st
