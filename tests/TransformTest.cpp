@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WorldFixture.h"
 #include "runtime/Random.h"
 
@@ -55,6 +57,60 @@ TEST_F(WorldTest, WorldAndLocalPosesThroughParents) {
     child.transform().SetParent(&parent.transform(), false);
     ExpectNear(child.transform().LocalPosition(), {10, 5, 0});
     ExpectNear(child.transform().Position(), {10, 10, -20});
+}
+
+// World poses are kept between reads: each change anywhere up the chain must show at the next read.
+TEST_F(WorldTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+    auto& root = world().CreateObject("root");
+    auto& mid = world().CreateObject("mid", &root);
+    auto& leaf = world().CreateObject("leaf", &mid);
+    auto& other = world().CreateObject("other");
+    leaf.transform().SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.transform().Position(), {1, 0, 0});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 expected;
+    } cases[] = {
+        {"root moves",
+         [&] {
+             root.transform().SetPosition({0, 5, 0});
+         },
+         {1, 5, 0}},
+        {"mid turns",
+         [&] {
+             mid.transform().SetLocalRotation(Quat::AngleAxis(90, {0, 1, 0}));
+         },
+         {0, 5, -1}},
+        {"root scales",
+         [&] {
+             root.transform().SetLocalScale({2, 2, 2});
+         },
+         {0, 5, -2}},
+        {"leaf moves",
+         [&] {
+             leaf.transform().SetLocalPosition({0, 1, 0});
+         },
+         {0, 7, 0}},
+        {"mid changes parent", [&] { mid.transform().SetParent(&other.transform(), false); }, {0, 1, 0}},
+        {"the new parent moves",
+         [&] {
+             other.transform().SetPosition({3, 0, 0});
+         },
+         {3, 1, 0}},
+        {"the old parent moves",
+         [&] {
+             root.transform().SetPosition({9, 9, 9});
+         },
+         {3, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        ExpectNear(leaf.transform().Position(), c.expected);
+    }
+    ExpectNear(leaf.transform().Rotation() * Vec3{1, 0, 0}, {0, 0, -1});  // mid's turn carries to its child
 }
 
 TEST_F(WorldTest, RotateAroundAPoint) {

@@ -56,6 +56,28 @@ TEST_F(WorldTest, HooksRunInLifecycleOrderWithinFrames) {
         << "a destroyed subtree gets no frame hooks, only its teardown";
 }
 
+// The frame calls Update only on classes that have one, wherever in the hierarchy it is declared.
+class Ticker : public ComponentT<Ticker> {
+public:
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+class QuietTicker : public ComponentT<QuietTicker, Ticker> {};
+class Silent : public ComponentT<Silent> {};
+
+TEST_F(WorldTest, UpdateReachesEveryClassThatHasOne) {
+    auto& o = world().CreateObject("o");
+    auto& own = o.AddComponent<Ticker>();
+    auto& inherited = o.AddComponent<QuietTicker>();
+    EXPECT_TRUE(own.HasOwnUpdate());
+    EXPECT_TRUE(inherited.HasOwnUpdate()) << "declared in a base between it and Component";
+    EXPECT_FALSE(o.AddComponent<Silent>().HasOwnUpdate());
+    world().Begin();
+    Step(3);
+    EXPECT_EQ(own.ticks, 3);
+    EXPECT_EQ(inherited.ticks, 3);
+}
+
 TEST_F(WorldTest, HiddenObjectWakesAtFirstActivation) {
     auto& page = world().CreateObject("page");
     page.SetActive(false);

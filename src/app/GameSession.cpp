@@ -89,6 +89,7 @@ bool GameSession::Frame() {
     // The home page starts in the first frame; the start control is pressed after it.
     if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
+    if (feed_) feed_(runtime.world(), runtime.input());
     runtime.Frame(kFixedDt);
     networkA_->Advance(kFixedDt);
     networkB_->Advance(kFixedDt);

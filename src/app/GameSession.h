@@ -4,6 +4,7 @@
 // frame loop that drives them. The game's main loop and the benchmarks run this same frame.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,7 +19,9 @@ class SimulatedAdNetworkA;
 class SimulatedAdNetworkB;
 class JsonLinesPrimaryAnalytics;
 class JsonLinesSecondaryAnalytics;
+class Input;
 class Runtime;
+class World;
 
 class GameSession {
 public:
@@ -38,6 +41,8 @@ public:
     /// The summary of the run so far.
     RunReport Report() const;
     Runtime& runtime() { return *runtime_; }
+    /// Input of a player other than the built-in one (benchmarks), given each frame after it.
+    void SetInputFeed(std::function<void(World&, Input&)> feed) { feed_ = std::move(feed); }
 
 private:
     GameOptions options_;
@@ -48,6 +53,7 @@ private:
     std::unique_ptr<SimulatedAdNetworkB> networkB_;
     RunObserver observer_;
     std::optional<ClassicBot> bot_;
+    std::function<void(World&, Input&)> feed_;
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point wallStart_;
     double gameSeconds_ = 0;

@@ -46,15 +46,21 @@ void RunObserver::WatchDrift() {
         sticks_.clear();
         if (Tower* list = page->TowerList())
             for (auto& s : list->Sticks)
-                if (s) sticks_.push_back({s, s->GetComponent<StickBehaviour>(), s->transform().Position()});
+                if (s)
+                    sticks_.push_back({s, s->GetComponent<StickBehaviour>(), s->transform().Position(),
+                                       s->transform().WorldVersion()});
     }
-    std::erase_if(sticks_, [this](const Watched& w) {
+    std::erase_if(sticks_, [this](Watched& w) {
         GameObject* s = w.stick.Get();
         if (!s) {
             ++fallen_;
             return true;
         }
         if (w.behaviour && w.behaviour->Touched) return true;
+        // A stick at rest has not moved since it was last measured.
+        const std::uint64_t version = s->transform().WorldVersion();
+        if (version == w.measuredAt) return false;
+        w.measuredAt = version;
         maxDrift_ = std::max(maxDrift_, static_cast<double>(Distance(s->transform().Position(), w.start)));
         return false;
     });

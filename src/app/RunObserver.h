@@ -2,6 +2,7 @@
 // Watches a run from outside the game for its report: every game started and ended on any game
 // page (heard from the pages, so none is missed), and how far the untouched sticks of the current
 // classic tower moved or fell.
+#include <cstdint>
 #include <vector>
 
 #include "core/IGamePage.h"
@@ -43,6 +44,7 @@ private:
         Ref<GameObject> stick;
         Ref<StickBehaviour> behaviour;
         Vec3 start;
+        std::uint64_t measuredAt = 0;  // the stick's world version when its drift was last taken
     };
     void Attach(World& world);
     void WatchDrift();

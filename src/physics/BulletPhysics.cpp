@@ -22,12 +22,6 @@ btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
-std::uint32_t ParentVersions(const Transform& t) {
-    std::uint32_t sum = 0;
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) sum += p->Version();
-    return sum;
-}
-
 Vec3 WorldScale(const Transform& t) {
     Vec3 s = t.LocalScale();
     for (const Transform* p = t.Parent(); p; p = p->Parent()) s = Scale(s, p->LocalScale());
@@ -55,8 +49,8 @@ struct Entry {
     Vec3 offset;  // box centre in the object's frame, scaled
 
     // The transform as the last sync or write-back left it.
-    std::uint32_t ownVersion = 0;
-    std::uint32_t parentVersions = 0;
+    std::uint64_t ownVersion = 0;
+    std::uint64_t parentVersions = 0;
     Vec3 position;
     Quat rotation;
 
@@ -135,7 +129,7 @@ struct BulletPhysics::Impl {
 
     void Record(Entry& e, const Transform& t, Vec3 position, Quat rotation) {
         e.ownVersion = t.Version();
-        e.parentVersions = ParentVersions(t);
+        e.parentVersions = t.ParentVersion();
         e.position = position;
         e.rotation = rotation;
     }
@@ -333,7 +327,7 @@ struct BulletPhysics::Impl {
             if (!e) continue;
             const Transform& t = e->object->transform();
             const bool own = t.Version() != e->ownVersion;
-            const bool viaParent = ParentVersions(t) != e->parentVersions;
+            const bool viaParent = t.ParentVersion() != e->parentVersions;
             if (Stale(*e) || ((own || viaParent) && WorldScale(t) != e->scale)) {
                 Rebuild(static_cast<std::uint32_t>(i), e->velocitySet || !own);
                 anyMoved = true;
@@ -367,7 +361,7 @@ struct BulletPhysics::Impl {
             if (!active && !e->wasActive) continue;
             e->wasActive = active;
             Transform& t = e->object->transform();
-            if (t.Version() != e->ownVersion || ParentVersions(t) != e->parentVersions) continue;
+            if (t.Version() != e->ownVersion || t.ParentVersion() != e->parentVersions) continue;
             const btTransform& pose = e->body->getWorldTransform();
             const Quat rotation = FromBt(pose.getRotation());
             t.SetPosition(FromBt(pose.getOrigin()) - rotation * e->offset);

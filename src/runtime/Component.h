@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/Object.h"
@@ -43,6 +44,9 @@ public:
     /// Handler for a named message sent to this component's object.
     void OnMessage(std::string name, std::function<void()> handler);
 
+    /// Whether the class has an Update of its own: the frame calls only those. ComponentT knows.
+    virtual bool HasOwnUpdate() const { return true; }
+
     /// Deep copy for template instantiation; use ComponentT to get it for free. Handles in
     /// the copy that name objects of the copied tree are re-pointed afterwards (see Ref).
     virtual std::shared_ptr<Component> Clone() const = 0;
@@ -70,13 +74,15 @@ private:
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 
-/// Supplies Clone() by copy construction.
+/// Supplies Clone() by copy construction, and tells whether Derived or a base between it and
+/// Component declares Update.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
+    bool HasOwnUpdate() const override { return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>; }
 };
 
 }  // namespace st

@@ -4,24 +4,46 @@
 #include <string_view>
 
 #include "runtime/GameObject.h"
+#include "runtime/World.h"
 
 namespace st {
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::Touch() { version_ = owner_->world().NextTransformVersion(); }
+
+std::uint64_t Transform::ParentVersion() const {
+    std::uint64_t v = 0;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
+Vec3 Transform::Position() const {
+    // Every stick asks each frame; most of them have not moved since.
+    const std::uint64_t now = WorldVersion();
+    if (positionKeptAt_ != now) {
+        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionKeptAt_ = now;
+    }
+    return position_;
+}
 
 Quat Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    const std::uint64_t now = WorldVersion();
+    if (rotationKeptAt_ != now) {
+        rotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+        rotationKeptAt_ = now;
+    }
+    return rotation_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++version_;
+    Touch();
 }
 
 void Transform::SetRotation(Quat world) {
     world = world.Normalized();
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
-    ++version_;
+    Touch();
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -60,7 +82,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    ++version_;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(pos);

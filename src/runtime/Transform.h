@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the tree of
 // parents and children. World values are derived on demand from the chain of parents.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,20 +25,27 @@ public:
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++version_;
+        Touch();
     }
     void SetLocalRotation(Quat q) {
         localRotation_ = q.Normalized();
-        ++version_;
+        Touch();
     }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++version_;
+        Touch();
     }
-    /// Counts assignments to this transform's own pose, scale or parent, equal values included
-    /// (physics tells a game move, such as holding a body still, from its own write-back).
-    std::uint32_t Version() const { return version_; }
+    /// Grows at every assignment to this transform's own pose, scale or parent, equal values
+    /// included (physics tells a game move, such as holding a body still, from its own write-back).
+    /// Values come from one clock per world, so a later assignment anywhere has a larger one.
+    std::uint64_t Version() const { return version_; }
+    /// The largest Version() of the parents: it changes exactly when one of them is assigned.
+    std::uint64_t ParentVersion() const;
+    /// Changes exactly when this transform or a parent is assigned: a world pose read at one value
+    /// holds as long as the value does.
+    std::uint64_t WorldVersion() const { return std::max(version_, ParentVersion()); }
 
+    /// World values, kept until this transform or a parent is assigned again.
     Vec3 Position() const;
     Quat Rotation() const;
     void SetPosition(Vec3 world);
@@ -69,13 +77,20 @@ public:
 
 private:
     friend class World;
+    void Touch();
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    std::uint32_t version_ = 0;
+    std::uint64_t version_ = 0;
+    static constexpr std::uint64_t kNotKept = ~std::uint64_t{0};
+    mutable std::uint64_t positionKeptAt_ = kNotKept;
+    mutable std::uint64_t rotationKeptAt_ = kNotKept;
+    mutable Vec3 position_{};
+    mutable Quat rotation_{};
 };
 
 }  // namespace st

@@ -27,6 +27,7 @@ World::~World() {
     for (Component* c : components_)
         if (c->awoken_) Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
     components_.clear();
+    updating_.clear();
     // Break parent links before the objects go so no Transform points at a freed one.
     for (auto& o : objects_) o->transform_.children_.clear();
     objects_.clear();
@@ -85,11 +86,12 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> c) {
     Component& ref = *c;
     object.components_.push_back(std::move(c));
     if (object.isTemplate_) return;
-    components_.push_back(&ref);
+    Enlist(ref);
     if (begun_ && object.ActiveInHierarchy()) {
         WakeComponent(ref);
         if (ref.enabled_ && !ref.live_) {
             ref.live_ = true;
+            startPending_ |= !ref.started_;
             Guard(ref, "OnEnable", [&] { ref.OnEnable(); });
         }
     }
@@ -105,6 +107,7 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.Touch();
     map[&original] = &copy;
     made.push_back(&copy);
     for (auto& c : original.components_) {
@@ -117,6 +120,11 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
     return copy;
 }
 
+void World::Enlist(Component& c) {
+    components_.push_back(&c);
+    if (c.HasOwnUpdate()) updating_.push_back(&c);
+}
+
 GameObject& World::CopyTree(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<GameObject*> made;
@@ -125,7 +133,7 @@ GameObject& World::CopyTree(const GameObject& original, GameObject* parent) {
     handles.Finish(map);
     for (GameObject* o : made)
         if (!o->isTemplate_)
-            for (auto& c : o->components_) components_.push_back(c.get());
+            for (auto& c : o->components_) Enlist(*c);
     return root;
 }
 
@@ -140,6 +148,7 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
     GameObject& root = CopyTree(original, nullptr);
     root.transform_.localPosition_ = position;
     root.transform_.localRotation_ = rotation.Normalized();
+    root.transform_.Touch();
     if (begun_ && root.ActiveInHierarchy()) Activate(root);
     return root;
 }
@@ -210,6 +219,7 @@ void World::Activate(GameObject& object) {
             WakeComponent(*c);
             if (c->enabled_ && !c->live_ && c->owner_->ActiveInHierarchy()) {
                 c->live_ = true;
+                startPending_ |= !c->started_;
                 Guard(*c, "OnEnable", [&] { c->OnEnable(); });
             }
         }
@@ -238,6 +248,7 @@ void World::EnableComponent(Component& c, bool enabled) {
     if (enabled && !c.live_) {
         WakeComponent(c);
         c.live_ = true;
+        startPending_ |= !c.started_;
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!enabled && c.live_) {
         c.live_ = false;
@@ -343,6 +354,9 @@ void World::DispatchContact(Collider& a, Collider& b) {
 }
 
 void World::StartPending() {
+    // Nothing went live unstarted since the last pass: the common frame looks at nothing.
+    if (!startPending_) return;
+    startPending_ = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->started_ || !c->live_ || c->Expired()) continue;
@@ -352,9 +366,9 @@ void World::StartPending() {
 }
 
 void World::UpdateAll() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updating_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updating_[i];
         if (c->started_ && c->live_ && !c->Expired()) Guard(*c, "Update", [c] { c->Update(); });
     }
 }
@@ -385,6 +399,7 @@ void World::FlushDestroyed() {
         dying.push_back(*it);
         o->components_.erase(it);
         std::erase(components_, c);
+        std::erase(updating_, c);
     }
     pendingRemove_.clear();
 
@@ -417,6 +432,7 @@ void World::FlushDestroyed() {
     if (gone.empty()) return;
     auto isGone = [&](const GameObject* o) { return o->destroyed_; };
     std::erase_if(components_, [&](Component* c) { return isGone(c->owner_); });
+    std::erase_if(updating_, [&](Component* c) { return isGone(c->owner_); });
     for (auto& [name, list] : byName_) std::erase_if(list, isGone);
     for (auto& o : objects_)
         if (o->destroyed_) {

@@ -85,6 +85,9 @@ public:
     UiSystem* Ui() const { return ui_.get(); }
     PhysicsSystem* Physics() const { return physics_.get(); }
 
+    /// The next value of the clock that stamps transform assignments (see Transform::Version).
+    std::uint64_t NextTransformVersion() { return ++transformClock_; }
+
     /// Called by physics after a step: contact-begin hooks on both objects.
     void DispatchContact(Collider& a, Collider& b);
 
@@ -107,6 +110,7 @@ private:
     void AttachComponent(GameObject& object, std::shared_ptr<Component> c);
     void Activate(GameObject& object);    // subtree became active in hierarchy
     void Deactivate(GameObject& object);  // subtree became inactive in hierarchy
+    void Enlist(Component& c);            // a component of the live scene, in creation order
     void WakeComponent(Component& c);
     void EnableComponent(Component& c, bool enabled);
     void StartRoutine(Component& owner, Routine routine);
@@ -126,6 +130,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<Component*> components_;  // live (non-template) components, creation order
+    std::vector<Component*> updating_;    // those of them with an Update of their own, same order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     std::vector<RoutineSlot> routines_;
@@ -136,9 +141,10 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     long long frame_ = 0;
+    std::uint64_t transformClock_ = 0;
     bool begun_ = false;
+    bool startPending_ = false;  // a component went live before its Start ran
     bool drawing_ = false;
-    bool dirtyComponents_ = false;
 };
 
 }  // namespace st
