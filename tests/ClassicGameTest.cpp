@@ -95,8 +95,10 @@ TEST_F(ClassicGameTest, SoloGameThroughInputEndsOnThePopupWithItsGems) {
     PlayOneGame("solo");
     GamePage& page = Page();
     EXPECT_TRUE(page.IsGameOver());
-    ASSERT_EQ(observer.Scores().size(), 1u);
+    EXPECT_EQ(observer.GamesStarted(), 1);
+    ASSERT_EQ(observer.Scores().size(), 1u) << "the game over was heard with its score";
     const int score = observer.Scores()[0];
+    EXPECT_EQ(score, page.Score());
     EXPECT_GT(score, 0);
     auto& popup = dynamic_cast<GameOverPopup&>(*page.GameOverPopup);
     EXPECT_TRUE(popup.gameObject().ActiveInHierarchy());

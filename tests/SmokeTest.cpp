@@ -1,0 +1,135 @@
+// The built game, run as a player's script runs it: headless, with a data directory and a report.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestHelpers.h"
+
+extern char** environ;
+
+namespace st::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* self = std::getenv("ST_SELF");  // set by CTest to the built game
+        if (!self || !*self) GTEST_SKIP() << "ST_SELF names no game binary";
+        binary_ = self;
+    }
+
+    /// Starts the game with `args`; its stderr goes to a file of the test's own.
+    pid_t Start(std::vector<std::string> args) {
+        args.insert(args.begin(), binary_.string());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_.Path() / "stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(failed, 0) << "cannot start " << binary_;
+        return failed ? -1 : pid;
+    }
+    /// The exit code, or -1 when the game did not exit by itself.
+    static int Wait(pid_t pid) {
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int Run(std::vector<std::string> args) { return Wait(Start(std::move(args))); }
+
+    std::string Stderr() const {
+        std::ifstream in(dir_.Path() / "stderr");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    nlohmann::json Report() const {
+        std::ifstream in(report_);
+        return nlohmann::json::parse(in);
+    }
+
+    TempDir dir_;
+    fs::path binary_;
+    const fs::path data_ = dir_.Path() / "data";
+    const fs::path report_ = dir_.Path() / "report.json";
+};
+
+TEST_F(SmokeTest, BotRunWritesItsDataAndAReportThatAddsUp) {
+    ASSERT_EQ(Run({"--headless", "--start", "solo", "--bot", "--frames", "900", "--seed", "3", "--data-dir",
+                   data_.string(), "--report", report_.string()}),
+              0)
+        << Stderr();
+    EXPECT_EQ(Stderr(), "") << "the debug log stays off stderr without --verbose";
+    for (const char* file : {"prefs.db", "debug.log", "analytics-primary.jsonl", "analytics-secondary.jsonl"})
+        EXPECT_TRUE(fs::exists(data_ / file)) << file;
+
+    const nlohmann::json r = Report();
+    EXPECT_EQ(r["frames"], 900);
+    EXPECT_GT(r["frame_ms"]["p50"].get<double>(), 0);
+    EXPECT_LE(r["frame_ms"]["p50"].get<double>(), r["frame_ms"]["max"].get<double>());
+    EXPECT_EQ(r["games_started"], 1);
+    const int over = r["games_over"];
+    EXPECT_TRUE(over == 0 || over == 1);
+    EXPECT_EQ(r["scores"].size(), static_cast<std::size_t>(over)) << "every game over has its score";
+    EXPECT_EQ(r["analytics"]["NewGame"], 1);
+    EXPECT_GE(r["analytics"].value("StickTouched", 0), 1) << "the built-in player took a stick";
+    EXPECT_GT(r["sticks_live"].get<int>(), 40);
+    EXPECT_EQ(r["bodies_live"], r["sticks_live"]);
+}
+
+TEST_F(SmokeTest, StopSignalEndsTheRunLikeAQuit) {
+    const pid_t pid = Start({"--headless", "--start", "solo", "--frames", "100000000", "--data-dir", data_.string(),
+                             "--report", report_.string()});
+    ASSERT_GT(pid, 0);
+    // Wait until the game has begun writing its data, then ask it to stop.
+    for (int i = 0; i < 200 && !fs::exists(data_ / "analytics-primary.jsonl"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(pid), 0) << Stderr();
+    const nlohmann::json r = Report();
+    EXPECT_GT(r["frames"].get<long long>(), 0);
+    EXPECT_LT(r["frames"].get<long long>(), 100000000);
+}
+
+TEST_F(SmokeTest, BadCommandLinesAreRefusedBeforeTheRun) {
+    const std::string missingDir = (dir_.Path() / "no" / "such" / "dir" / "r.json").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--report", missingDir}, {"--report", dir_.Path().string()}, {"--games", "2"},
+        {"--ad-latency", "inf"},  {"--ad-load-fail", "nan"},          {"--seconds", "nan"},
+        {"--start", "moon"},
+    };
+    for (std::vector<std::string> args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        args.insert(args.begin(), {"--headless", "--frames", "5", "--data-dir", data_.string()});
+        EXPECT_EQ(Run(args), 2);
+        const std::string err = Stderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(data_)) << "nothing ran";
+    }
+}
+
+}  // namespace
+}  // namespace st::test
