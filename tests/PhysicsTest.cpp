@@ -223,24 +223,28 @@ TEST_F(PhysicsTest, DisabledColliderLeavesTheWorld) {
     EXPECT_EQ(physics().Pick({{0, 10, 0}, {0, -1, 0}}, 10.5f), nullptr) << "no ray hits on the table either";
 }
 
-// Everything a live component is offered each frame, counted.
+// Everything a live component is offered each frame, counted where the test can read it after the
+// component has gone.
+struct Offered {
+    int updates = 0, routineSteps = 0, busCalls = 0;
+};
 class Busy : public ComponentT<Busy> {
 public:
-    int updates = 0, routineSteps = 0, busCalls = 0, contacts = 0;
+    explicit Busy(Offered* offered = nullptr) : offered_(offered) {}
     void Start() override {
-        LLEvent::On("Test.Ping", [this] { ++busCalls; });
+        LLEvent::On("Test.Ping", [this] { ++offered_->busCalls; });
         StartRoutine(Tick());
     }
-    void Update() override { ++updates; }
-    void OnContactBegin(Collider&) override { ++contacts; }
+    void Update() override { ++offered_->updates; }
 
 private:
     Routine Tick() {
         for (;;) {
-            ++routineSteps;
+            ++offered_->routineSteps;
             co_await NextFrame{};
         }
     }
+    Offered* offered_;
 };
 
 // Runs `act` once, in its next Update.
@@ -258,7 +262,8 @@ TEST_F(PhysicsTest, DestroyedObjectActsNoMoreInItsLastFrame) {
     // Made first, so that it runs before the victim in every frame.
     Once& killer = world().CreateObject("Killer").AddComponent<Once>();
     GameObject& victim = Box("Victim", {0, 3, 0});
-    Busy& busy = victim.AddComponent<Busy>();
+    Offered busy;
+    victim.AddComponent<Busy>(&busy);
     Step(2);
     ASSERT_EQ(busy.updates, 2);
     ASSERT_EQ(physics().Stats().bodies, 1u);
