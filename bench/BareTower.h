@@ -46,19 +46,22 @@ public:
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
     }
 
+    /// One frame's steps; with `drag`, the held stick first slides on along its axis.
     void Frame(bool drag) {
         if (drag) {
             btTransform pose = heldStart_;
             pose.setOrigin(pose.getOrigin() + Bt(HeldOffset(++frame_)));
-            held_->setWorldTransform(pose);
-            held_->setInterpolationWorldTransform(pose);
-            held_->setLinearVelocity(btVector3(0, 0, 0));
-            held_->setAngularVelocity(btVector3(0, 0, 0));
-            held_->activate(true);
+            Teleport(*held_, pose);
         }
         const PhysicsSettings s;
         for (int i = 0; i < 4; ++i) world_.stepSimulation(s.fixedStep, 0, s.fixedStep);
     }
+    /// Puts stick `index` (row * 3 + slot) at a pose, at rest: to stand where another tower stands.
+    void Place(int index, Vec3 position, Quat rotation) {
+        Teleport(*bodies_[1 + static_cast<std::size_t>(index)], Pose(position, rotation));
+    }
+    /// Moves the held stick to a pose before the next frame, as a dragged stick is moved.
+    void Hold(Vec3 position, Quat rotation) { Teleport(*held_, Pose(position, rotation)); }
     int Awake() const {
         int n = 0;
         for (auto& b : bodies_) n += b->getMass() > 0 && b->isActive();
@@ -66,6 +69,17 @@ public:
     }
 
 private:
+    static btTransform Pose(Vec3 position, Quat rotation) {
+        return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Bt(position));
+    }
+    void Teleport(btRigidBody& body, const btTransform& pose) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.activate(true);
+        world_.updateSingleAabb(&body);
+    }
     void Add(btBoxShape& shape, btScalar mass, const btTransform& pose) {
         const PhysicsSettings s;
         btVector3 inertia(0, 0, 0);

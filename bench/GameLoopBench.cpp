@@ -1,7 +1,8 @@
 // The game's own frame loop (GameSession: input, world, ad networks' clock, the run observer) on
-// the classic tower, against Bullet alone stepping the same tower. Each iteration runs one frame
-// of each, back to back, so that machine noise hits both alike; the iteration time is the game's
-// frame, and "ratio" is the game's time over Bullet's.
+// the classic tower, against Bullet alone stepping the same tower: its sticks start where the
+// game's stand, and its held stick is put where the game's is each frame, so that both solve the
+// same contacts. Each iteration runs one frame of each, back to back, so that machine noise hits
+// both alike; the iteration time is the game's frame, and "ratio" is the game's time over Bullet's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -49,6 +50,19 @@ st::GameOptions SoloOptions() {
     options.start = "solo";
     options.seed = 1;
     return options;
+}
+
+st::Tower& TowerOf(st::GameSession& session) {
+    return *session.runtime().world().Find("Canvas/GamePage")->GetComponent<st::GamePage>()->TowerList();
+}
+
+// The bare tower's sticks where the game's stand now.
+void Mirror(st::GameSession& session, BareTower& bare) {
+    const st::Tower& tower = TowerOf(session);
+    for (int i = 0; i < static_cast<int>(tower.Sticks.size()) && i < 48; ++i) {
+        const st::Transform& t = tower.Sticks[static_cast<std::size_t>(i)]->transform();
+        bare.Place(i, t.Position(), t.Rotation());
+    }
 }
 
 std::size_t Awake(st::GameSession& session) { return st::BulletPhysics::Of(session.runtime().world())->Stats().awake; }
@@ -121,6 +135,7 @@ void BM_GameLoopAsleep(benchmark::State& state) {
     st::GameSession session(SoloOptions(), dir.Path());
     BareTower bare;
     for (int i = 0; i < 60 || Awake(session) > 0; ++i) session.Frame();
+    Mirror(session, bare);
     while (bare.Awake() > 0) bare.Frame(false);
     Interleave(
         state, [&] { session.Frame(); }, [&] { bare.Frame(false); });
@@ -133,13 +148,16 @@ void BM_GameLoopAwake(benchmark::State& state) {
     SlidingPlayer player;
     session.SetInputFeed([&player](st::World& world, st::Input& input) { player(world, input); });
     BareTower bare;
-    for (int i = 0; i < 60; ++i) {
-        session.Frame();
-        bare.Frame(true);
-    }
+    for (int i = 0; i < 60; ++i) session.Frame();
     if (!player.Holding()) state.SkipWithError("the player found no stick to hold");
+    Mirror(session, bare);
+    const st::Transform& held = TowerOf(session).Sticks[kHeldRow * 3]->transform();
     Interleave(
-        state, [&] { session.Frame(); }, [&] { bare.Frame(true); });
+        state, [&] { session.Frame(); },
+        [&] {
+            bare.Hold(held.Position(), held.Rotation());
+            bare.Frame(false);
+        });
     state.counters["awake"] = static_cast<double>(Awake(session));
 }
 

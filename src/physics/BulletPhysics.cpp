@@ -3,8 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +39,7 @@ struct Entry {
     BoxCollider* collider = nullptr;  // none: a dynamic body that touches nothing
     RigidBody* rigidBody = nullptr;   // none: static
     Kind kind = Kind::Static;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // boxes of one size share theirs
     std::unique_ptr<btRigidBody> body;
 
     // What the body was built from; a change rebuilds it.
@@ -233,14 +235,10 @@ struct BulletPhysics::Impl {
         if (e.collider) {
             Vec3 half = Abs(Scale(e.size, e.scale)) * 0.5f;
             half = {std::max(half.x, 1e-3f), std::max(half.y, 1e-3f), std::max(half.z, 1e-3f)};
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
-            // Thin boxes need a thinner margin, or the margin swallows the box.
-            const float thinnest = std::min({half.x, half.y, half.z});
-            if (thinnest < 4 * box->getMargin()) box->setMargin(thinnest * 0.25f);
-            e.shape = std::move(box);
+            e.shape = BoxShape(half);
             if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
         } else {
-            e.shape = std::make_unique<btEmptyShape>();
+            e.shape = std::make_shared<btEmptyShape>();
             inertia = btVector3(1, 1, 1) * (mass / 6);  // a unit cube's, so that it turns sanely
         }
 
@@ -279,6 +277,24 @@ struct BulletPhysics::Impl {
         }
         Record(e, t, position, rotation);
         e.wasActive = true;
+    }
+
+    /// The box of these half extents, shared by every body of that size: a tower's sticks then
+    /// touch one shape, not one each, which keeps the collision pass in cache.
+    std::shared_ptr<btCollisionShape> BoxShape(Vec3 half) {
+        const std::array<float, 3> key{half.x, half.y, half.z};
+        if (auto found = boxes.find(key); found != boxes.end())
+            if (auto shape = found->second.lock()) return shape;
+        auto box = std::make_shared<btBoxShape>(ToBt(half));
+        // Thin boxes need a thinner margin, or the margin swallows the box.
+        const float thinnest = std::min({half.x, half.y, half.z});
+        if (thinnest < 4 * box->getMargin()) box->setMargin(thinnest * 0.25f);
+        if (boxes.size() >= 2 * liveBoxesAtPrune + 64) {
+            std::erase_if(boxes, [](const auto& b) { return b.second.expired(); });
+            liveBoxesAtPrune = boxes.size();
+        }
+        boxes[key] = box;
+        return box;
     }
 
     void Teleport(Entry& e, const Transform& t, Vec3 position, Quat rotation) {
@@ -425,6 +441,8 @@ struct BulletPhysics::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::unordered_map<const GameObject*, std::uint32_t> byObject;
     std::vector<Started> started;
+    std::map<std::array<float, 3>, std::weak_ptr<btCollisionShape>> boxes;  // by half extents
+    std::size_t liveBoxesAtPrune = 0;
     double pendingTime = 0;
 };
 
