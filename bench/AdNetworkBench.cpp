@@ -53,10 +53,7 @@ BENCHMARK(BM_AdvanceHandingOverAReport)->MeasureProcessCPUTime();
 // The home page once the start's loads and the banner are in: the frame has nothing else to do.
 void BM_IdleHeadlessFrame(benchmark::State& state) {
     test::TempDir dir("sticktower-bench");
-    GameOptions options;
-    options.headless = true;
-    options.ads = "b";
-    GameSession session(options, dir.Path());
+    GameSession session(GameOptions::Parse({"--headless", "--ads", "b"}), dir.Path());
     for (int i = 0; i < 180; ++i) session.Frame();
     for (auto _ : state) session.Frame();
 }

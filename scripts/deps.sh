@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, if any are missing.
-#   deps.sh play     compiler, CMake, Ninja and the libraries the game links
-#   deps.sh test     the same, with GoogleTest and Google Benchmark
+#   deps.sh play     compiler, CMake, Ninja, the libraries the game links, Mesa's GL drivers
+#   deps.sh test     the same, with GoogleTest, Google Benchmark, and Xvfb and xdotool for the
+#                    tests in a real window
 #   deps.sh format   clang-format
 set -euo pipefail
-play=(cmake ninja-build g++ libbullet-dev libsqlite3-dev nlohmann-json3-dev)
+play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core)
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
   format) packages=(clang-format) ;;
   *) echo "usage: deps.sh play|test|format" >&2; exit 2 ;;
 esac

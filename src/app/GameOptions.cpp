@@ -81,6 +81,20 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.adLatency = Number<double>(a, Value(args, i), 0.0);
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--screenshot") {
+            const auto v = Value(args, i);
+            if (v.empty()) throw UsageError("option --screenshot needs a file");
+            o.screenshot = std::string(v);
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--size") {
+            const auto v = Value(args, i);
+            const auto x = v.find('x');
+            if (x == std::string_view::npos)
+                throw UsageError("option --size expects WIDTHxHEIGHT, got \"" + std::string(v) + "\"");
+            o.width = Number<int>(a, v.substr(0, x), 100);
+            o.height = Number<int>(a, v.substr(x + 1), 100);
+            if (o.width > 8192 || o.height > 8192) throw UsageError("option --size is at most 8192x8192");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -107,7 +121,10 @@ const char* GameOptions::Usage() {
            "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
            "  --report FILE       write a JSON summary of the run at exit\n"
-           "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n";
+           "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n"
+           "  --screenshot FILE   write a PNG of the last frame (headless too)\n"
+           "  --size WxH          the window's size (default 540x960)\n"
+           "  --mute              no sound\n";
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -29,7 +29,11 @@ struct GameOptions {
     double adLoadFail = 0.0;
     double adShowFail = 0.0;
     double adLatency = 1.0;
-    bool verbose = false;  // the debug log also goes to stderr
+    bool verbose = false;              // the debug log also goes to stderr
+    std::filesystem::path screenshot;  // a PNG of the last frame
+    bool mute = false;
+    int width = 540;  // the window, in the desktop's units
+    int height = 960;
     bool help = false;
 
     static GameOptions Parse(const std::vector<std::string>& args);

@@ -19,7 +19,6 @@
 namespace st {
 
 namespace {
-constexpr float kFixedDt = 1.0f / 60.0f;
 
 // Presses the home page's control for `start`, as the player would.
 void OpenStartPage(World& world, const std::string& start) {
@@ -30,7 +29,8 @@ void OpenStartPage(World& world, const std::string& start) {
 }
 }  // namespace
 
-GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir) : options_(options) {
+GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir, SessionSystems systems)
+    : options_(options) {
     Debug::SetFile(dataDir / "debug.log");
     Debug::SetEcho(options.verbose);
     primary_ = std::make_unique<JsonLinesPrimaryAnalytics>(dataDir);
@@ -38,9 +38,11 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     LogsManager::SetServices(primary_.get(), secondary_.get());
 
     runtime_ = std::make_unique<Runtime>(SqlitePreferenceStore::Open(dataDir / "prefs.db"), options.seed);
-    runtime_->SetWorldSetup([](World& world) {
+    runtime_->SetWorldSetup([systems](World& world) {
         world.SetPhysics(std::make_unique<BulletPhysics>(world));
         world.SetUi(std::make_unique<UiEventSystem>(world));
+        world.SetRenderer(systems.renderer);
+        world.SetSounds(systems.sounds);
     });
     // The simulated networks live for the process, like real SDKs; each scene's managers use them.
     // Headless, their clock is the frame clock, so a run gets every report in the same frame each time.
@@ -81,7 +83,7 @@ bool GameSession::Over() const {
     return bot_ && bot_->Done();
 }
 
-bool GameSession::Frame() {
+bool GameSession::Frame(float dt) {
     if (Over()) return false;
     const auto t0 = std::chrono::steady_clock::now();
     Runtime& runtime = *runtime_;
@@ -90,11 +92,11 @@ bool GameSession::Frame() {
     if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
     if (feed_) feed_(runtime.world(), runtime.input());
-    runtime.Frame(kFixedDt);
-    networkA_->Advance(kFixedDt);
-    networkB_->Advance(kFixedDt);
+    runtime.Frame(dt);
+    networkA_->Advance(dt);
+    networkB_->Advance(dt);
     observer_.AfterFrame(runtime.world());
-    gameSeconds_ += kFixedDt;
+    gameSeconds_ += dt;
     frameTimes_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     return true;
 }

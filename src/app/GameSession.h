@@ -20,23 +20,35 @@ class SimulatedAdNetworkB;
 class JsonLinesPrimaryAnalytics;
 class JsonLinesSecondaryAnalytics;
 class Input;
+class RenderSystem;
 class Runtime;
+class SoundSystem;
 class World;
+
+/// What a windowed run draws and sounds with; not owned, and both outlive the session.
+struct SessionSystems {
+    RenderSystem* renderer = nullptr;
+    SoundSystem* sounds = nullptr;
+};
 
 class GameSession {
 public:
+    /// The frame time of headless runs, which therefore repeat exactly.
+    static constexpr float kFixedDt = 1.0f / 60.0f;
+
     /// Opens the stores and logs in `dataDir`, which must exist, and loads "mainscene"; the start
     /// page opens in the first frame. Only one session may live at a time (the logs are the
     /// process's).
-    GameSession(const GameOptions& options, const std::filesystem::path& dataDir);
+    GameSession(const GameOptions& options, const std::filesystem::path& dataDir, SessionSystems systems = {});
     /// The scene goes first, then the networks it listens to, then the stores and logs.
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    /// One frame: input, the built-in player, the world, the networks' clock, the observer.
-    /// False, without running a frame, once the run is over (quit, a limit, the player done).
-    bool Frame();
+    /// One frame of `dt` seconds: input, the built-in player, the world (drawn, with a renderer),
+    /// the networks' clock, the observer. False, without running a frame, once the run is over
+    /// (quit, a limit, the player done).
+    bool Frame(float dt = kFixedDt);
     bool Over() const;
     /// The summary of the run so far.
     RunReport Report() const;

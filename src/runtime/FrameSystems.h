@@ -1,12 +1,15 @@
 #pragma once
 // The parts of a frame that the world delegates: the user interface takes pointer presses
-// first; physics picks what the UI did not take and steps the bodies.
+// first; physics picks what the UI did not take and steps the bodies; the renderer draws the
+// frame at its end; sounds play what the others report. Each may be absent (headless runs).
 #include "runtime/Camera.h"
 #include "runtime/Input.h"
 
 namespace st {
 
 class GameObject;
+class Overlay;
+class World;
 
 class UiSystem {
 public:
@@ -24,6 +27,24 @@ public:
     virtual GameObject* Pick(const Ray& ray, float maxDistance) = 0;
     /// The object is destroyed: its body leaves the world now, waking what it touched.
     virtual void Forget(GameObject& object) = 0;
+};
+
+/// Draws a frame: the 3D scene from the main camera, then the UI under "Canvas", then the
+/// overlay that the components drew this frame.
+class RenderSystem {
+public:
+    virtual ~RenderSystem() = default;
+    virtual void Render(const World& world, const Overlay& overlay) = 0;
+};
+
+/// The game's sounds. Calls may come many at a time (a collapse); the system keeps them bearable.
+class SoundSystem {
+public:
+    virtual ~SoundSystem() = default;
+    /// Wood on wood or on the table; `impactSpeed` is the approach speed in units per second.
+    virtual void Knock(float impactSpeed) = 0;
+    /// A UI control was pressed.
+    virtual void Click() = 0;
 };
 
 }  // namespace st

@@ -1,5 +1,7 @@
 #include "runtime/MeshRenderer.h"
 
+#include "runtime/World.h"
+
 namespace st {
 
 Mesh Mesh::UnitCube() {
@@ -24,5 +26,9 @@ Mesh Mesh::UnitCube() {
     }
     return m;
 }
+
+void MeshRenderer::OnEnable() { world().AddLiveRenderer(*this); }
+
+void MeshRenderer::OnDisable() { world().RemoveLiveRenderer(*this); }
 
 }  // namespace st

@@ -34,6 +34,9 @@ public:
     /// The object's own mesh; shared with nobody, so its uv can be rewritten.
     Mesh mesh = Mesh::UnitCube();
     bool visible = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace st

@@ -44,6 +44,18 @@ void World::LoadScene(std::string name) const { runtime_->LoadScene(std::move(na
 void World::SetUi(std::unique_ptr<UiSystem> ui) { ui_ = std::move(ui); }
 void World::SetPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
 
+void World::SetRenderer(RenderSystem* renderer) {
+    renderer_ = renderer;
+    drawing_ = renderer != nullptr;
+}
+
+void World::RemoveLiveRenderer(MeshRenderer& renderer) {
+    auto it = std::find(liveRenderers_.begin(), liveRenderers_.end(), &renderer);
+    if (it == liveRenderers_.end()) return;
+    *it = liveRenderers_.back();  // order is not kept: the renderer sorts what it draws
+    liveRenderers_.pop_back();
+}
+
 // ---- objects ---------------------------------------------------------------------------------
 
 void World::Register(GameObject& object, GameObject* parent, bool asTemplate) {
@@ -458,6 +470,7 @@ void World::Frame(float dt) {
     UpdateAll();
     RunRoutines();
     DrawOverlay();
+    if (renderer_) renderer_->Render(*this, overlay_);
     FlushDestroyed();
 }
 

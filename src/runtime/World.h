@@ -4,8 +4,8 @@
 // Frame order: (1) a pointer press goes to the UI, else to the collider picked under it
 // (OnPointerDown); (2) Start of components not started yet; (3) physics steps with
 // contact-begin hooks; (4) Update in creation order; (5) routines whose wait is over;
-// (6) overlay hooks when drawing; (7) destroyed objects and removed components go away,
-// and handles to them read as none.
+// (6) overlay hooks when drawing, then the renderer draws the frame; (7) destroyed objects and
+// removed components go away, and handles to them read as none.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +26,7 @@ class PreferenceStore;
 class Random;
 class MainThreadQueue;
 class Collider;
+class MeshRenderer;
 
 class World {
 public:
@@ -77,13 +78,26 @@ public:
     bool Begun() const { return begun_; }
     /// Runs one frame of `dt` seconds (scaled by timeScale for game time).
     void Frame(float dt);
+    /// Overlay hooks run only while drawing: with a renderer, or when tests ask for them.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     const Overlay& LastOverlay() const { return overlay_; }
 
     void SetUi(std::unique_ptr<UiSystem> ui);
     void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
+    /// Not owned: the window's renderer outlives the worlds it draws.
+    void SetRenderer(RenderSystem* renderer);
+    /// Not owned, likewise.
+    void SetSounds(SoundSystem* sounds) { sounds_ = sounds; }
     UiSystem* Ui() const { return ui_.get(); }
     PhysicsSystem* Physics() const { return physics_.get(); }
+    RenderSystem* Renderer() const { return renderer_; }
+    SoundSystem* Sounds() const { return sounds_; }
+
+    /// The mesh renderers of shown objects, enabled ones only, in no fixed order.
+    const std::vector<MeshRenderer*>& LiveRenderers() const { return liveRenderers_; }
+    // For MeshRenderer.
+    void AddLiveRenderer(MeshRenderer& renderer) { liveRenderers_.push_back(&renderer); }
+    void RemoveLiveRenderer(MeshRenderer& renderer);
 
     /// The next value of the clock that stamps transform assignments (see Transform::Version).
     std::uint64_t NextTransformVersion() { return ++transformClock_; }
@@ -136,6 +150,9 @@ private:
     std::vector<RoutineSlot> routines_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
+    RenderSystem* renderer_ = nullptr;
+    SoundSystem* sounds_ = nullptr;
+    std::vector<MeshRenderer*> liveRenderers_;
     Overlay overlay_;
     double time_ = 0;
     float deltaTime_ = 0;

@@ -1,0 +1,83 @@
+#include "render/GlRenderer.h"
+
+#include "render/Gl.h"
+#include "runtime/Camera.h"
+#include "runtime/World.h"
+
+namespace st {
+
+struct GlRenderer::Impl {
+    int width = 1, height = 1;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    std::string debugText;
+
+    ~Impl() { Release(); }
+    void Release() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
+    }
+    void Allocate() {
+        Release();
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->Allocate(); }
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == impl_->width && height == impl_->height)) return;
+    impl_->width = width;
+    impl_->height = height;
+    impl_->Allocate();
+}
+
+void GlRenderer::SetDebugText(std::string text) { impl_->debugText = std::move(text); }
+
+void GlRenderer::Render(const World& world, const Overlay&) {
+    stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    glViewport(0, 0, impl_->width, impl_->height);
+    const Camera* camera = world.MainCamera();
+    const Color sky = camera ? camera->background : Color{0, 0, 0, 1};
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Present() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, impl_->width, impl_->height, 0, 0, impl_->width, impl_->height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
+    width = impl_->width;
+    height = impl_->height;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's rows run bottom to top.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                         rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                         rows.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride));
+    return rows;
+}
+
+}  // namespace st

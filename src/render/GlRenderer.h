@@ -1,0 +1,45 @@
+#pragma once
+// Draws the world with OpenGL ES 3.0 (or 3.3 core): the 3D scene from the main camera, the UI
+// under "Canvas", then the overlay. Each frame goes to a framebuffer of its own that is then
+// copied to the window, so the last frame can always be read back (screenshots). Needs the
+// context current on the calling thread for its whole life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/FrameSystems.h"
+#include "runtime/Math.h"
+
+namespace st {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;  // mesh renderers drawn
+};
+
+class GlRenderer final : public RenderSystem {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// The framebuffer's size in pixels; frames after this call have it.
+    void SetSize(int width, int height);
+    void Render(const World& world, const Overlay& overlay) override;
+    /// Copies the last frame to the window's framebuffer (0); the caller then swaps.
+    void Present();
+    /// The last frame, RGBA, rows top to bottom.
+    std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
+    const RenderStats& Stats() const { return stats_; }
+    /// Text for the developer overlay, drawn over everything when not empty.
+    void SetDebugText(std::string text);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+}  // namespace st
