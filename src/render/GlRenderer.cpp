@@ -1,6 +1,8 @@
 #include "render/GlRenderer.h"
 
 #include "render/Gl.h"
+#include "render/SceneRenderer.h"
+#include "render/UiRenderer.h"
 #include "runtime/Camera.h"
 #include "runtime/World.h"
 
@@ -10,6 +12,8 @@ struct GlRenderer::Impl {
     int width = 1, height = 1;
     GLuint framebuffer = 0, color = 0, depth = 0;
     std::string debugText;
+    SceneRenderer scene;
+    UiRenderer ui;
 
     ~Impl() { Release(); }
     void Release() {
@@ -46,14 +50,19 @@ void GlRenderer::SetSize(int width, int height) {
 
 void GlRenderer::SetDebugText(std::string text) { impl_->debugText = std::move(text); }
 
-void GlRenderer::Render(const World& world, const Overlay&) {
+void GlRenderer::Render(const World& world, const Overlay& overlay) {
     stats_ = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
-    glViewport(0, 0, impl_->width, impl_->height);
+    Impl& r = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, r.framebuffer);
+    glViewport(0, 0, r.width, r.height);
     const Camera* camera = world.MainCamera();
     const Color sky = camera ? camera->background : Color{0, 0, 0, 1};
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.scene.Draw(world, r.width, r.height, stats_);
+    r.ui.Draw(world, r.width, r.height, stats_);
+    r.ui.DrawOverlay(overlay, r.width, r.height, stats_);
+    r.ui.DrawDebugText(r.debugText, r.width, r.height, stats_);
 }
 
 void GlRenderer::Present() {

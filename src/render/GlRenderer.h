@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "render/RenderStats.h"
 #include "runtime/FrameSystems.h"
 #include "runtime/Math.h"
 
 namespace st {
-
-struct RenderStats {
-    int drawCalls = 0;
-    int meshes = 0;  // mesh renderers drawn
-};
 
 class GlRenderer final : public RenderSystem {
 public:
