@@ -174,7 +174,6 @@ TEST_F(CameraTest, PlainCameraFramesTheRecenteredTower) {
     const Vec2 screen{540, 960};
     const Vec3 base = camera->transform().Position() + Vec3{0, -12.65f, 17.46f};
     EXPECT_LT(camera->transform().Forward().y, 0) << "looks down toward the tower";
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
 
     // The tower's box, 4.25 wide and 15 tall, also turned by 45 degrees about its up axis.
     for (float half : {2.125f, 3.0f})

@@ -1,6 +1,7 @@
 #include "classic/GamePage.h"
 
 #include "camera/ARCamera.h"
+#include "camera/OrbitView.h"
 #include "camera/UIToggle.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
@@ -98,6 +99,10 @@ void GamePage::NewGame(const std::string& newMode) {
         Tower = Ref<GameObject>(tower);
         tower.SetActive(true);
     }
+    // A view tilted, panned or zoomed by the gestures comes back level first: the tower placed in
+    // front of the camera then stands on the table.
+    if (ARCamera)
+        if (auto* view = ARCamera->gameObject().GetComponent<OrbitView>()) view->Level();
     Recenter();
     NotifyGameStarted();
 }

@@ -17,12 +17,21 @@ GameObject& MakeRig(World& world, GameObject& parent, const char* name, ARCamera
     GameObject& rig = world.CreateObject(name, &parent);
     rig.transform().SetLocalPosition(kDefaultCameraPosition);
     rig.transform().SetLocalRotation(Quat::AngleAxis(kDefaultCameraPitch, {1, 0, 0}));
-    rig.AddComponent<Camera>().isMain = true;  // the switcher shows one rig at a time
+    auto& camera = rig.AddComponent<Camera>();
+    camera.isMain = true;  // the switcher shows one rig at a time
+    camera.fieldOfView = kDefaultFieldOfView;
+    camera.background = {0.17f, 0.23f, 0.29f, 1};
     rig.AddComponent<Driver>().ARCamera = switcher;
     return rig;
 }
 
 }  // namespace
+
+Vec3 ViewPivot() {
+    const Vec3 forward = Quat::AngleAxis(kDefaultCameraPitch, {1, 0, 0}) * Vec3{0, 0, 1};
+    // Along the view axis to the recenter point's vertical line.
+    return kDefaultCameraPosition + forward * (-kDefaultCameraPosition.z / forward.z);
+}
 
 ARCamera& BuildCameraRigs(World& world) {
     GameObject& root = world.CreateObject("ARCamera");

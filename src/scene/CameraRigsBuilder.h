@@ -12,9 +12,14 @@ class ARCamera;
 /// Where the plain camera stands. A tower recentered in front of it (camera position plus
 /// (0, -12.65, 17.46)) stands on the world's origin.
 inline constexpr Vec3 kDefaultCameraPosition{0, 12.65f, -17.46f};
-/// How far the plain camera looks down, in degrees: this centres a 15-unit tower standing at
-/// its recenter point in a portrait view with a 60-degree vertical field of view.
-inline constexpr float kDefaultCameraPitch = 16;
+/// How far the plain camera looks down, in degrees, and its vertical field of view: together
+/// they keep a tower of up to 20 rows standing at its recenter point between the top and bottom
+/// bands of a portrait screen, where the controls are.
+inline constexpr float kDefaultCameraPitch = 7;
+inline constexpr float kDefaultFieldOfView = 76;
+/// Where the plain camera looks at the start, on its view axis above the recenter point: the
+/// view turns and tilts about it.
+Vec3 ViewPivot();
 
 /// Works before or after the world has begun; the switcher wakes with its rigs wired.
 ARCamera& BuildCameraRigs(World& world);

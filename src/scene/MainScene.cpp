@@ -1,6 +1,7 @@
 #include "scene/MainScene.h"
 
 #include "camera/ARCamera.h"
+#include "camera/OrbitView.h"
 #include "classic/PinchToZoom.h"
 #include "classic/SwipeToRotateV2.h"
 #include "classic/SwipeToTranslate.h"
@@ -25,12 +26,20 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     Component* ads = config.buildAds ? config.buildAds(world) : nullptr;
     BuildPages(world, tower, stick, &cameras, ads);
 
-    // The gestures orbit and zoom the camera rig about the table's centre instead of moving the
-    // tower: the player sees the same turn, and no body of the standing tower is disturbed.
-    GameObject& gestures = world.CreateObject("TowerGestures");
-    gestures.AddComponent<SwipeToRotateV2>().Construction = cameras.gameObject();
-    gestures.AddComponent<SwipeToTranslate>().Construction = cameras.gameObject();
-    gestures.AddComponent<PinchToZoom>().Construction = cameras.gameObject();
+    // The gestures act on a control object that the view follows, within limits, about a point
+    // above the table: the view turns, tilts, pans and zooms while no body of the tower is
+    // touched, and a new game levels the view so that its tower stands on the table.
+    // On the control itself, so that a turn pivots about it and never moves it.
+    GameObject& control = world.CreateObject("ViewControl");
+    control.AddComponent<SwipeToRotateV2>().Construction = control;
+    auto& translate = control.AddComponent<SwipeToTranslate>();
+    translate.Construction = control;
+    translate.TranslateSpeed = 0.1f;  // 100 pixels of two-finger move pan the view by one unit
+    control.AddComponent<PinchToZoom>().Construction = control;
+    // Made after the gestures, so the view follows them in the same frame.
+    auto& view = cameras.gameObject().AddComponent<OrbitView>();
+    view.Control = control;
+    view.Pivot = ViewPivot();
 }
 
 void RegisterMainScene(const SceneConfig& config) {

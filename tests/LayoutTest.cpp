@@ -1,0 +1,109 @@
+// The classic page's controls never cover the tower or a stick a player can take, at window
+// sizes of several shapes, even once the tower has grown by seven rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+#include "classic/GamePage.h"
+#include "classic/Tower.h"
+#include "core/LLEvent.h"
+#include "menus/HomePage.h"
+#include "physics/BulletPhysics.h"
+#include "runtime/Camera.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
+#include "scene/MainScene.h"
+#include "support/MemoryPreferenceStore.h"
+#include "ui/RectTransform.h"
+#include "ui/UiElements.h"
+#include "ui/UiEventSystem.h"
+
+namespace st::test {
+namespace {
+
+struct Size {
+    const char* name;
+    Vec2 pixels;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
+
+class LayoutTest : public ::testing::TestWithParam<Size> {
+protected:
+    LayoutTest() : runtime(std::make_unique<MemoryPreferenceStore>(), 3) {
+        LLEvent::Reset();
+        runtime.SetWorldSetup([](World& w) {
+            w.SetPhysics(std::make_unique<BulletPhysics>(w));
+            w.SetUi(std::make_unique<UiEventSystem>(w));
+        });
+        RegisterMainScene({});
+        runtime.LoadScene(kMainScene);
+        runtime.input().SetScreenSize(GetParam().pixels);
+        Frame();
+    }
+    ~LayoutTest() override { LLEvent::Reset(); }
+    void Frame() {
+        runtime.input().BeginFrame();
+        runtime.Frame(1.0f / 60.0f);
+    }
+    World& world() { return runtime.world(); }
+
+    Runtime runtime;
+};
+
+Rect ScreenBox(const Camera& camera, const GameObject& stick, Vec2 screen) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const Vec3 p = camera.WorldToScreenPoint(stick.transform().TransformPoint({x, y, z}), screen);
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_P(LayoutTest, ControlsLeaveTheTowerAndItsSticksFree) {
+    const Vec2 screen = GetParam().pixels;
+    world().Find("Canvas/HomePage")->GetComponent<HomePage>()->NewGame("solo");
+    Frame();
+    GamePage& page = *world().Find("Canvas/GamePage")->GetComponent<GamePage>();
+    for (int i = 0; i < 21; ++i) page.PlaceNewStick();  // seven more rows, as a long game gives
+    ASSERT_EQ(page.TopRow, 22);
+    Frame();
+    const Camera& camera = *world().MainCamera();
+    const auto buttons = ShownButtons(world());
+    ASSERT_GE(buttons.size(), 3u) << "the page's controls are shown";
+    auto& ui = *dynamic_cast<UiEventSystem*>(world().Ui());
+
+    int sticks = 0;
+    for (const auto& entry : page.TowerList()->Sticks) {
+        const GameObject* stick = entry.Get();
+        if (!stick) continue;
+        ++sticks;
+        const Rect box = ScreenBox(camera, *stick, screen);
+        EXPECT_GE(box.x, 0) << "the tower fits the width";
+        EXPECT_LE(box.x + box.width, screen.x);
+        EXPECT_GE(box.y, 0) << "and the height";
+        EXPECT_LE(box.y + box.height, screen.y);
+        for (const Button* b : buttons) {
+            const Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_FALSE(Overlap(box, r)) << b->gameObject().Name() << " covers a stick";
+        }
+        const Vec3 centre = camera.WorldToScreenPoint(stick->transform().Position(), screen);
+        EXPECT_EQ(ui.ButtonAt({centre.x, centre.y}), nullptr) << "a press on a stick goes to the stick";
+    }
+    EXPECT_EQ(sticks, 23 * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
+                         ::testing::Values(Size{"Portrait540x960", {540, 960}}, Size{"Portrait1080x1920", {1080, 1920}},
+                                           Size{"Narrow400x960", {400, 960}}, Size{"Squarish800x900", {800, 900}}));
+
+}  // namespace
+}  // namespace st::test
