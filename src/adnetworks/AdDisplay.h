@@ -22,6 +22,8 @@ public:
     virtual ~AdDisplay() = default;
     /// Main thread. Shows `ad` now, or after the ones already showing.
     virtual void Present(AdPresentation ad) = 0;
+    /// Main thread. The banner on screen now: a unit id, or empty when none is.
+    virtual void ShowBanner(const std::string& adUnitId) = 0;
 };
 
 /// A simulated network that shows its full-screen ads on a display it is given.

@@ -2,6 +2,8 @@
 
 #include "adnetworks/SimulatedAdNetworkACore.h"
 
+#include <type_traits>
+
 namespace st {
 
 namespace {
@@ -58,9 +60,12 @@ void SimulatedAdNetworkA::Core::Load(const std::shared_ptr<Ad>& ad) {
     if (ad->state == State::Loading || ad->state == State::Showing) return;
     ad->state = State::Loading;
     const AdVerdict verdict = outcomes_.Decide(AdStepKind::Load, ad->AdUnitId());
-    Report(verdict.latencySeconds, [ad, verdict] {
+    Report(verdict.latencySeconds, [this, ad, verdict] {
         if (verdict.ok) {
             ad->state = State::Loaded;
+            // A loaded banner goes on screen by itself.
+            if constexpr (std::is_same_v<Ad, SimulatedBannerView>)
+                if (AdDisplay* display = Display()) display->ShowBanner(ad->AdUnitId());
             Raise(ad->OnAdLoaded, *ad, EventArgs{});
         } else {
             ad->state = State::FailedToLoad;

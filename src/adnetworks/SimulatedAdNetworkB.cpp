@@ -107,10 +107,14 @@ public:
     void SetBannerPosition(BannerPosition position) { bannerPosition_ = position; }
     BannerPosition GetBannerPosition() const { return bannerPosition_; }
     const std::string& VisibleBanner() const { return visibleBanner_; }
-    void HideBanner() { visibleBanner_.clear(); }
+    void HideBanner() {
+        visibleBanner_.clear();
+        if (AdDisplay* display = Display()) display->ShowBanner(visibleBanner_);
+    }
     void ShowBanner(const std::string& unit) {
-        if (std::find(loadedBanners_.begin(), loadedBanners_.end(), unit) != loadedBanners_.end())
-            visibleBanner_ = unit;
+        if (std::find(loadedBanners_.begin(), loadedBanners_.end(), unit) == loadedBanners_.end()) return;
+        visibleBanner_ = unit;
+        if (AdDisplay* display = Display()) display->ShowBanner(visibleBanner_);
     }
     void LoadBanner(const std::string& unit, BannerLoadOptions options) {
         const AdVerdict verdict =

@@ -1,5 +1,7 @@
 #include "ads/AdPresenter.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "runtime/World.h"
@@ -20,22 +22,47 @@ void AdPresenter::Present(AdPresentation ad) {
     }
 }
 
-void AdPresenter::BeginFront() { _remaining = _queue.front().seconds; }
+void AdPresenter::BeginFront() {
+    _remaining = _queue.front().seconds;
+    ShowCard();
+}
+
+void AdPresenter::ShowCard() {
+    if (_closing) return;  // the scene goes with the card: leave it alone
+    if (Card) Card->SetActive(Showing());
+    if (!Showing()) return;
+    const AdPresentation& ad = _queue.front();
+    if (CardTitle) CardTitle->text = ad.rewarded ? "Rewarded ad" : "Advertisement";
+    if (CardHint)
+        CardHint->text = ad.rewarded ? "Watch to the end to get your reward" : "The game goes on when the ad ends";
+    if (CardCountdown) CardCountdown->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, _remaining))));
+    if (CardRing) CardRing->fillAmount = ad.seconds > 0 ? static_cast<float>(_remaining / ad.seconds) : 0.0f;
+}
+
+void AdPresenter::ShowBanner(const std::string& adUnitId) {
+    if (BannerText) BannerText->text = "Ad  \u00b7  " + adUnitId;
+    if (Banner) Banner->SetActive(!adUnitId.empty());
+}
 
 void AdPresenter::EndFront(bool watchedToEnd) {
     AdPresentation ended = std::move(_queue.front());
     _queue.pop_front();
-    if (_queue.empty())
+    if (_queue.empty()) {
         world().timeScale = _timeScaleBefore;
-    else
+        ShowCard();
+    } else {
         BeginFront();
+    }
     if (ended.finished) ended.finished(watchedToEnd);
 }
 
 void AdPresenter::Update() {
     if (_queue.empty()) return;
     _remaining -= world().UnscaledDeltaTime();
-    if (_remaining <= 0) EndFront(true);
+    if (_remaining <= 0)
+        EndFront(true);
+    else
+        ShowCard();
 }
 
 void AdPresenter::Close() {
@@ -47,6 +74,7 @@ void AdPresenter::Click() {
 }
 
 void AdPresenter::OnDestroy() {
+    _closing = true;
     while (!_queue.empty()) EndFront(false);
 }
 

@@ -1,5 +1,6 @@
 #include "scene/MainScene.h"
 
+#include "ads/AdPresenter.h"
 #include "camera/ARCamera.h"
 #include "camera/OrbitView.h"
 #include "classic/PinchToZoom.h"
@@ -8,6 +9,7 @@
 #include "core/TrelkaContext.h"
 #include "runtime/SceneRegistry.h"
 #include "runtime/World.h"
+#include "scene/AdScreensBuilder.h"
 #include "scene/CameraRigsBuilder.h"
 #include "scene/ClassicBuilder.h"
 #include "scene/PagesBuilder.h"
@@ -24,7 +26,9 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     GameObject& tower = BuildTowerTemplate(world, stick);
 
     Component* ads = config.buildAds ? config.buildAds(world) : nullptr;
-    BuildPages(world, tower, stick, &cameras, ads);
+    const PageRefs pages = BuildPages(world, tower, stick, &cameras, ads);
+    if (GameObject* presenter = world.Find("AdPresenter"))
+        if (auto* p = presenter->GetComponent<AdPresenter>()) BuildAdScreens(world, *pages.canvas, *p);
 
     // The gestures act on a control object that the view follows, within limits, about a point
     // above the table: the view turns, tilts, pans and zooms while no body of the tower is

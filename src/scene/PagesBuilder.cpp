@@ -1,85 +1,131 @@
 #include "scene/PagesBuilder.h"
 
+#include <string>
+
 #include "camera/ARCamera.h"
 #include "camera/UIToggle.h"
 #include "classic/GamePage.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
 #include "runtime/World.h"
+#include "scene/Style.h"
 #include "scene/UiBuilder.h"
 
 namespace st {
 
 namespace {
 
-constexpr Color kWood{0.55f, 0.36f, 0.20f, 1};
-constexpr Color kGreen{0.22f, 0.62f, 0.32f, 1};
-constexpr Color kBlue{0.20f, 0.42f, 0.75f, 1};
-constexpr Color kGrey{0.30f, 0.30f, 0.33f, 1};
-constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kPanel{0.97f, 0.93f, 0.85f, 1};
-constexpr Color kInk{0.20f, 0.13f, 0.08f, 1};
+using namespace style;
+
+// A tower of crossed sticks as seen from the front: long sticks and rows of three ends in turn.
+void MakeTowerBadge(World& world, GameObject& parent, Vec2 centre) {
+    constexpr Color wood = Hex(0xD8B07A), ends = Hex(0xB88A55);
+    constexpr float rowHeight = 22, gap = 5;
+    for (int row = 0; row < 5; ++row) {
+        const float y = centre.y + (static_cast<float>(row) - 2) * (rowHeight + gap);
+        const std::string name = "BadgeRow" + std::to_string(row);
+        if (row % 2 == 0) {
+            MakePanel(world, parent, name, wood, UiPlace{{0.5f, 0.5f}, {centre.x, y}, {150, rowHeight}}, kRounded);
+        } else {
+            for (int i = -1; i <= 1; ++i)
+                MakePanel(world, parent, name + "End" + std::to_string(i + 1), ends,
+                          UiPlace{{0.5f, 0.5f}, {centre.x + static_cast<float>(i) * 53, y}, {44, rowHeight}}, kRounded);
+        }
+    }
+}
 
 GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
-    GameObject& page = MakePanel(world, canvas, "HomePage", {0.93f, 0.86f, 0.72f, 1});
+    GameObject& page = MakePanel(world, canvas, "HomePage", kBackdrop);
     HomePage& home = page.AddComponent<HomePage>();
     out = &home;
-    MakeLabel(world, page, "Title", "STICK TOWER", {{0.5f, 0.82f}, {}, {480, 110}}, 72, kInk);
-    MakeLabel(world, page, "GemLabel", "GEMS", {{0.5f, 0.70f}, {-60, 0}, {160, 50}}, 30, kInk);
-    home.GemValueText = &MakeLabel(world, page, "GemValueText", "0", {{0.5f, 0.70f}, {70, 0}, {160, 50}}, 40, kInk);
-    MakeButton(world, page, "SoloButton", "SOLO", {{0.5f, 0.54f}, {}, {360, 90}}, kGreen)
-        .AddListener(home, [](HomePage& h) { h.NewGame("solo"); });
-    MakeButton(world, page, "PvpButton", "2 PLAYERS", {{0.5f, 0.43f}, {}, {360, 90}}, kBlue)
-        .AddListener(home, [](HomePage& h) { h.NewGame("pvp"); });
-    MakeButton(world, page, "PvaButton", "VS COMPUTER", {{0.5f, 0.32f}, {}, {360, 90}}, kWood)
-        .AddListener(home, [](HomePage& h) { h.NewGame("pva"); });
-    MakeButton(world, page, "ShopButton", "SHOP", {{0.5f, 0.18f}, {}, {240, 70}}, kGrey)
+
+    MakePanel(world, page, "GemPill", kSecondary, UiPlace{{1, 1}, {-kMargin - 75, -kMargin - 30}, {150, 60}}, kRounded);
+    MakePanel(world, page, "GemIcon", kGem, UiPlace{{1, 1}, {-kMargin - 122, -kMargin - 30}, {30, 30}}, kCircle);
+    home.GemValueText =
+        &MakeLabel(world, page, "GemValueText", "0", {{1, 1}, {-kMargin - 58, -kMargin - 30}, {90, 50}}, 32, kText);
+    MakeButton(world, page, "ShopButton", "SHOP", {{0, 1}, {kMargin + 75, -kMargin - 30}, {150, 60}},
+               ButtonStyle::Secondary)
         .AddListener(home, [](HomePage& h) { h.GoToShop(); });
+
+    MakeTowerBadge(world, page, {0, 250});
+    MakeLabel(world, page, "Title", "STICK TOWER", {{0.5f, 0.5f}, {0, 125}, {500, 80}}, kTitle, kText);
+    MakeLabel(world, page, "Subtitle", "Pull a stick out. Keep the tower standing.", {{0.5f, 0.5f}, {0, 75}, {480, 36}},
+              kSmall, kMuted);
+
+    // The games, a column in the lower half; the stacking games will join below.
+    struct Mode {
+        const char* name;
+        const char* caption;
+        void (*start)(HomePage&);
+    };
+    const Mode modes[] = {
+        {"SoloButton", "SOLO", [](HomePage& h) { h.NewGame("solo"); }},
+        {"PvpButton", "2 PLAYERS", [](HomePage& h) { h.NewGame("pvp"); }},
+        {"PvaButton", "VS COMPUTER", [](HomePage& h) { h.NewGame("pva"); }},
+    };
+    float y = -10;
+    for (const Mode& m : modes) {
+        MakeButton(world, page, m.name, m.caption, {{0.5f, 0.5f}, {0, y}, {360, kControlHeight}}, ButtonStyle::Primary)
+            .AddListener(home, m.start);
+        y -= kControlHeight + 16;
+    }
     return page;
 }
 
 GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, HomePage& home) {
-    // Transparent: the tower shows through.
+    // Transparent: the tower shows through. The controls keep to a band at the top and one at
+    // the bottom, where the camera leaves the tower out.
     GameObject& page = MakeRect(world, canvas, "GamePage");
     page.SetActive(false);
     GamePage& game = page.AddComponent<GamePage>();
     out = &game;
 
-    GameObject& score = MakeRect(world, page, "ScoreObject", UiPlace{{0.5f, 0.93f}, {}, {300, 100}});
+    const float topBand = -kMargin - kControlHeight / 2;
+    GameObject& score = MakeRect(world, page, "ScoreObject", UiPlace{{0.5f, 1}, {0, topBand}, {200, 96}});
     game.ScoreObject = score;
-    game.ScoreText = &MakeLabel(world, score, "ScoreText", "0", {{0.5f, 0.5f}, {}, {300, 100}}, 80, kInk);
-    GameObject& turn = MakeRect(world, page, "TurnObject", UiPlace{{0.5f, 0.93f}, {}, {400, 90}});
+    game.ScoreText = &MakeLabel(world, score, "ScoreText", "0", {{0.5f, 0.5f}, {}, {200, 96}}, kScore, kText);
+    GameObject& turn = MakeRect(world, page, "TurnObject", UiPlace{{0.5f, 1}, {0, topBand}, {210, 80}});
     game.TurnObject = turn;
-    game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {400, 90}}, 56, kInk);
+    game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {210, 80}}, 36, kText);
 
-    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {80, -50}, {130, 60}}, kGrey)
+    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
+                                 ButtonStyle::Secondary)
                           .AddListener(home, [](HomePage& h) { h.GoHome(); })
                           .gameObject();
-    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-90, -50}, {150, 60}}, kGrey)
+    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-kMargin - 75, topBand}, {150, 80}},
+               ButtonStyle::Secondary)
         .AddListener(game, [](GamePage& g) { g.Restart(); });
-    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER", {{1, 0}, {-100, 150}, {170, 60}}, kGrey)
+    // Above the banner's strip at the very bottom.
+    const float bottomBand = 64 + 40;
+    game.RecenterButton = MakeButton(world, page, "RecenterButton", "RECENTER",
+                                     {{1, 0}, {-kMargin - 85, bottomBand}, {170, 80}}, ButtonStyle::Secondary)
                               .AddListener(game, [](GamePage& g) { g.Recenter(); })
                               .gameObject();
-    Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {70, 150}, {100, 60}}, kGrey)
+    Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {kMargin + 55, bottomBand}, {110, 80}},
+                            ButtonStyle::Secondary)
                      .AddListener(game, [](GamePage& g) { g.SwitchAR(); });
     ar.gameObject().AddComponent<UIToggle>();
     game.ARSwitchButton = ar.gameObject();
 
     GameObject& arPopup = MakePanel(world, page, "ARPopup", kDim);
-    MakePanel(world, arPopup, "ARPopupPanel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {440, 260}});
-    MakeLabel(world, arPopup, "ARPopupText", "AR is not available on this device", {{0.5f, 0.53f}, {}, {420, 80}}, 28,
-              kInk);
-    MakeButton(world, arPopup, "ARPopupClose", "OK", {{0.5f, 0.44f}, {}, {160, 60}}, kBlue)
+    MakeCard(world, arPopup, "ARPopupPanel", UiPlace{{0.5f, 0.5f}, {}, {440, 300}});
+    MakeLabel(world, arPopup, "ARPopupTitle", "AR", {{0.5f, 0.5f}, {0, 90}, {380, 60}}, 40, kCardText);
+    MakeLabel(world, arPopup, "ARPopupText", "AR is not available on this device", {{0.5f, 0.5f}, {0, 20}, {380, 70}},
+              kLabel, kCardMuted);
+    MakeButton(world, arPopup, "ARPopupClose", "OK", {{0.5f, 0.5f}, {0, -80}, {200, kControlHeight}},
+               ButtonStyle::Primary)
         .AddListener(game, [](GamePage& g) { g.HideARPopup(); });
     game.ARPopup = arPopup;
 
     GameObject& final = MakePanel(world, page, "FinalPopup", kDim);
-    MakePanel(world, final, "FinalPanel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {460, 380}});
-    MakeLabel(world, final, "FinalTitle", "WINNER", {{0.5f, 0.58f}, {}, {400, 60}}, 40, kInk);
-    game.FinalPopupText = &MakeLabel(world, final, "FinalPopupText", "", {{0.5f, 0.52f}, {}, {400, 70}}, 56, kInk);
-    MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.44f}, {}, {300, 70}}, kGreen)
+    MakeCard(world, final, "FinalPanel", UiPlace{{0.5f, 0.5f}, {}, {460, 440}});
+    MakeLabel(world, final, "FinalTitle", "WINNER", {{0.5f, 0.5f}, {0, 150}, {400, 40}}, kLabel, kCardMuted);
+    game.FinalPopupText =
+        &MakeLabel(world, final, "FinalPopupText", "", {{0.5f, 0.5f}, {0, 85}, {400, 80}}, kTitle, kCardText);
+    MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.5f}, {0, -30}, {320, kControlHeight}},
+               ButtonStyle::Primary)
         .AddListener(game, [](GamePage& g) { g.Restart(); });
-    MakeButton(world, final, "FinalHomeButton", "HOME", {{0.5f, 0.37f}, {}, {200, 60}}, kGrey)
+    MakeButton(world, final, "FinalHomeButton", "HOME", {{0.5f, 0.5f}, {0, -135}, {220, 80}}, ButtonStyle::OnCard)
         .AddListener(home, [](HomePage& h) { h.GoHome(); });
     final.SetActive(false);
     game.FinalPopup = final;
@@ -90,22 +136,24 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
     GameObject& root = MakePanel(world, canvas, "GameOverPopup", kDim);
     GameOverPopup& popup = root.AddComponent<GameOverPopup>();
     out = &popup;
-    MakePanel(world, root, "Panel", kPanel, UiPlace{{0.5f, 0.5f}, {}, {470, 560}});
-    MakeLabel(world, root, "Title", "GAME OVER", {{0.5f, 0.72f}, {}, {420, 70}}, 52, kInk);
-    MakeLabel(world, root, "ScoreLabel", "SCORE", {{0.5f, 0.64f}, {-80, 0}, {160, 50}}, 30, kInk);
+    MakeCard(world, root, "Panel", UiPlace{{0.5f, 0.5f}, {0, 10}, {470, 640}});
+    MakeLabel(world, root, "Title", "GAME OVER", {{0.5f, 0.5f}, {0, 270}, {420, 60}}, 40, kCardText);
     popup.GameOverScoreText =
-        &MakeLabel(world, root, "GameOverScoreText", "0", {{0.5f, 0.64f}, {80, 0}, {160, 60}}, 44, kInk);
-    MakeLabel(world, root, "GemsLabel", "GEMS", {{0.5f, 0.575f}, {-80, 0}, {160, 50}}, 30, kInk);
+        &MakeLabel(world, root, "GameOverScoreText", "0", {{0.5f, 0.5f}, {0, 185}, {300, 100}}, 84, kCardText);
+    MakeLabel(world, root, "ScoreLabel", "SCORE", {{0.5f, 0.5f}, {0, 122}, {300, 30}}, kSmall, kCardMuted);
+    MakePanel(world, root, "GemIcon", kGem, UiPlace{{0.5f, 0.5f}, {-50, 70}, {34, 34}}, kCircle);
     popup.GameOverRewardText =
-        &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.575f}, {80, 0}, {160, 60}}, 44, kInk);
-    Button& bonus =
-        MakeButton(world, root, "GameOverBonusButton", "x3 GEMS (AD)", {{0.5f, 0.49f}, {}, {340, 75}}, kBlue)
-            .AddListener(popup, [](GameOverPopup& p) { p.GetBonusReward(); });
+        &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.5f}, {20, 70}, {120, 56}}, 44, kCardText);
+    MakeLabel(world, root, "GemsLabel", "GEMS", {{0.5f, 0.5f}, {0, 28}, {300, 30}}, kSmall, kCardMuted);
+    Button& bonus = MakeButton(world, root, "GameOverBonusButton", "x3 GEMS  \u00b7  WATCH AD",
+                               {{0.5f, 0.5f}, {0, -50}, {390, kControlHeight}}, ButtonStyle::Primary)
+                        .AddListener(popup, [](GameOverPopup& p) { p.GetBonusReward(); });
     popup.GameOverBonusButton = bonus.gameObject();
     popup.GameOverRewardButton = bonus;
-    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.40f}, {}, {300, 75}}, kGreen)
+    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.5f}, {0, -150}, {390, 80}},
+               ButtonStyle::OnCard)
         .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
-    MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.32f}, {}, {200, 60}}, kGrey)
+    MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.5f}, {0, -245}, {220, 72}}, ButtonStyle::OnCard)
         .AddListener(popup, [](GameOverPopup& p) { p.GoToShop(); });
     root.SetActive(false);
     return root;

@@ -1,6 +1,9 @@
 #include "scene/UiBuilder.h"
 
+#include <algorithm>
+
 #include "runtime/World.h"
+#include "scene/Style.h"
 #include "ui/RectTransform.h"
 
 namespace st {
@@ -21,10 +24,19 @@ GameObject& MakeRect(World& world, GameObject& parent, std::string name, std::op
     return o;
 }
 
-GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color color, std::optional<UiPlace> place) {
+GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color color, std::optional<UiPlace> place,
+                      const char* sprite) {
     GameObject& o = MakeRect(world, parent, std::move(name), place);
-    o.AddComponent<Image>().color = color;
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    image.sprite = sprite;
     return o;
+}
+
+GameObject& MakeCard(World& world, GameObject& parent, std::string name, const UiPlace& place) {
+    MakePanel(world, parent, name + "Shadow", style::kShadow,
+              UiPlace{place.anchor, place.position + Vec2{0, -10}, place.size + Vec2{36, 36}}, style::kSoftShadow);
+    return MakePanel(world, parent, std::move(name), style::kCard, place, style::kRounded);
 }
 
 Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string text, const UiPlace& place,
@@ -38,15 +50,19 @@ Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string 
 }
 
 Button& MakeButton(World& world, GameObject& parent, std::string name, std::string caption, const UiPlace& place,
-                   Color color) {
-    GameObject& o = MakeRect(world, parent, name, place);
-    o.AddComponent<Image>().color = color;
+                   ButtonStyle look) {
+    const Color fill = look == ButtonStyle::Primary     ? style::kPrimary
+                       : look == ButtonStyle::Secondary ? style::kSecondary
+                                                        : style::kCardControl;
+    const Color ink = look == ButtonStyle::Secondary ? style::kText : style::kPrimaryText;
+    GameObject& o = MakePanel(world, parent, name, fill, place, style::kRounded);
     auto& button = o.AddComponent<Button>();
     if (!caption.empty()) {
         GameObject& text = MakeRect(world, o, name + "Text");
         auto& label = text.AddComponent<Text>();
         label.text = std::move(caption);
-        label.fontSize = place.size.y * 0.45f;
+        label.fontSize = std::min(style::kButton, place.size.y * 0.4f);
+        label.color = ink;
     }
     return button;
 }

@@ -23,12 +23,20 @@ struct UiPlace {
 GameObject& MakeCanvas(World& world);
 /// An object with a rect; stretched over its parent when `place` is empty.
 GameObject& MakeRect(World& world, GameObject& parent, std::string name, std::optional<UiPlace> place = std::nullopt);
+/// An image over the rect: plain, or the named sprite tinted by `color`.
 GameObject& MakePanel(World& world, GameObject& parent, std::string name, Color color,
-                      std::optional<UiPlace> place = std::nullopt);
+                      std::optional<UiPlace> place = std::nullopt, const char* sprite = "");
+/// A white card with rounded corners on a soft shadow, for popups.
+GameObject& MakeCard(World& world, GameObject& parent, std::string name, const UiPlace& place);
 Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string text, const UiPlace& place,
                 float fontSize = 32, Color color = {1, 1, 1, 1});
-/// A button with a background image and a centred caption; wire it with Button::AddListener.
+enum class ButtonStyle {
+    Primary,    // the main action: warm and solid
+    Secondary,  // over the game or a backdrop: translucent white
+    OnCard,     // a quieter action inside a card
+};
+/// A rounded button with a centred caption; wire it with Button::AddListener.
 Button& MakeButton(World& world, GameObject& parent, std::string name, std::string caption, const UiPlace& place,
-                   Color color);
+                   ButtonStyle style);
 
 }  // namespace st
