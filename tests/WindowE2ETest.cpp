@@ -1,0 +1,161 @@
+// The built game in a real window under Xvfb, played with real X events (xdotool): a click on
+// SOLO, a stick pressed and dragged out of the tower, and the report counting it.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestHelpers.h"
+#include "classic/GamePage.h"
+#include "classic/Tower.h"
+#include "core/LLEvent.h"
+#include "menus/HomePage.h"
+#include "physics/BulletPhysics.h"
+#include "runtime/Camera.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
+#include "scene/MainScene.h"
+#include "support/MemoryPreferenceStore.h"
+#include "ui/RectTransform.h"
+#include "ui/UiEventSystem.h"
+
+extern char** environ;
+
+namespace st::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Vec2 kWindow{540, 960};
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Where a player would press and how far to drag, in window pixels (origin top left), worked
+// out on the same scene headless: a middle stick of a full row, pulled out toward the camera.
+struct Pull {
+    Vec2 solo;
+    Vec2 press;
+    Vec2 step;  // per move
+    int moves;
+};
+
+Pull PlanPull() {
+    LLEvent::Reset();
+    Runtime runtime(std::make_unique<MemoryPreferenceStore>(), 1);
+    runtime.SetWorldSetup([](World& w) {
+        w.SetPhysics(std::make_unique<BulletPhysics>(w));
+        w.SetUi(std::make_unique<UiEventSystem>(w));
+    });
+    RegisterMainScene({});
+    runtime.LoadScene(kMainScene);
+    runtime.input().SetScreenSize(kWindow);
+    auto frame = [&] {
+        runtime.input().BeginFrame();
+        runtime.Frame(1.0f / 60.0f);
+    };
+    frame();
+    World& world = runtime.world();
+    Pull pull{};
+    const Vec2 solo = world.Find("Canvas/HomePage/SoloButton")->GetComponent<RectTransform>()->ScreenRect().Center();
+    pull.solo = {solo.x, kWindow.y - solo.y};
+    world.Find("Canvas/HomePage")->GetComponent<HomePage>()->NewGame("solo");
+    for (int i = 0; i < 90; ++i) frame();
+    GamePage& page = *world.Find("Canvas/GamePage")->GetComponent<GamePage>();
+    const Camera& camera = *world.MainCamera();
+    const GameObject& stick = *page.TowerList()->Sticks[8 * 3].Get();  // row 8, the middle one
+    const Transform& t = stick.transform();
+    const Vec3 axis = t.Right();
+    const Vec3 eye = camera.transform().Position();
+    const float sign = Distance(t.Position() + axis, eye) < Distance(t.Position() - axis, eye) ? 1.0f : -1.0f;
+    for (float along : {1.9f, 1.6f, 1.3f}) {
+        const Vec3 p = camera.WorldToScreenPoint(t.Position() + axis * (along * sign), kWindow);
+        if (world.Physics()->Pick(camera.ScreenPointToRay({p.x, p.y}, kWindow), camera.farClip) != &stick) continue;
+        pull.press = {p.x, kWindow.y - p.y};
+        break;
+    }
+    // The stick follows the pointer in the tower's frame: 90 axis units a window width, 0.1 world
+    // units an axis unit. Six units pull it clear of the tower.
+    const Vec3 inTower = page.Tower->transform().Rotation().Inverse() * (axis * sign);
+    const float pixelsPerUnit = kWindow.x / 9.0f;
+    pull.moves = 40;
+    const float perMove = 6.0f / static_cast<float>(pull.moves) * pixelsPerUnit;
+    pull.step = {inTower.x * perMove, -inTower.z * perMove};
+    LLEvent::Reset();
+    return pull;
+}
+
+int RunShell(const std::string& script) {
+    std::vector<std::string> args = {"/bin/bash", "-c", script};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowE2ETest, ClickSoloAndPullAStickOutWithRealEvents) {
+    const char* self = std::getenv("ST_SELF");
+    if (!self || !*self) GTEST_SKIP() << "ST_SELF names no game binary";
+    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const Pull pull = PlanPull();
+    ASSERT_GT(pull.press.x, 0) << "no visible end of the stick to press";
+
+    TempDir dir("sticktower-e2e");
+    const fs::path report = dir.Path() / "report.json";
+    std::ostringstream moves;
+    for (int i = 1; i <= pull.moves; ++i)
+        moves << "xdotool mousemove --window $w " << std::lround(pull.press.x + pull.step.x * static_cast<float>(i))
+              << ' ' << std::lround(pull.press.y + pull.step.y * static_cast<float>(i)) << "; sleep 0.03\n";
+    std::ostringstream script;
+    script << "set -e\n"
+           << "'" << self << "' --mute --data-dir '" << (dir.Path() / "data").string() << "' --report '"
+           << report.string() << "' 2> '" << (dir.Path() / "stderr").string() << "' &\n"
+           << "game=$!\n"
+           << "w=$(xdotool search --sync --name 'Stick Tower' | head -n 1)\n"
+           << "sleep 1\n"
+           << "xdotool mousemove --window $w " << std::lround(pull.solo.x) << ' ' << std::lround(pull.solo.y)
+           << " click 1\n"
+           << "sleep 2\n"
+           << "xdotool mousemove --window $w " << std::lround(pull.press.x) << ' ' << std::lround(pull.press.y)
+           << "; sleep 0.2; xdotool mousedown 1; sleep 0.2\n"
+           << moves.str() << "xdotool mouseup 1\n"
+           << "sleep 4\n"
+           << "kill -TERM $game\n"
+           << "wait $game\n";
+    const std::string wrapped = "xvfb-run -a -s '-screen 0 600x1000x24' bash -c " + [&] {
+        std::string quoted = "'";
+        for (char c : script.str()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }();
+    ASSERT_EQ(RunShell(wrapped), 0) << "the run in the window failed";
+
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << "no report";
+    const nlohmann::json r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["games_started"], 1) << "the click on SOLO started a game";
+    EXPECT_GE(r["analytics"].value("StickTouched", 0), 1) << "the press took the stick";
+    EXPECT_GE(r["analytics"].value("StickDestroyed", 0), 1) << "the stick reached the table";
+    EXPECT_EQ(r["games_over"], 0) << "and nothing else fell";
+}
+
+}  // namespace
+}  // namespace st::test
