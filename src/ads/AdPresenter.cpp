@@ -40,7 +40,8 @@ void AdPresenter::ShowCard() {
 }
 
 void AdPresenter::ShowBanner(const std::string& adUnitId) {
-    if (BannerText) BannerText->text = "Ad  \u00b7  " + adUnitId;
+    // What a player reads; the unit id is the networks' business.
+    if (BannerText) BannerText->text = "Sponsored  \u00b7  Stick Tower Plus";
     if (Banner) Banner->SetActive(!adUnitId.empty());
 }
 

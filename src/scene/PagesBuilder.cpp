@@ -92,7 +92,7 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
                                  ButtonStyle::Secondary)
                           .AddListener(home, [](HomePage& h) { h.GoHome(); })
                           .gameObject();
-    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-kMargin - 75, topBand}, {150, 80}},
+    MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-kMargin - 80, topBand}, {160, 80}},
                ButtonStyle::Secondary)
         .AddListener(game, [](GamePage& g) { g.Restart(); });
     // Above the banner's strip at the very bottom.
@@ -104,7 +104,8 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     Button& ar = MakeButton(world, page, "ARSwitchButton", "AR", {{0, 0}, {kMargin + 55, bottomBand}, {110, 80}},
                             ButtonStyle::Secondary)
                      .AddListener(game, [](GamePage& g) { g.SwitchAR(); });
-    ar.gameObject().AddComponent<UIToggle>();
+    auto& toggle = ar.gameObject().AddComponent<UIToggle>();
+    toggle.ImageOn = toggle.ImageOff = kRounded;  // the caption says the state; the shape stays
     game.ARSwitchButton = ar.gameObject();
 
     GameObject& arPopup = MakePanel(world, page, "ARPopup", kDim);
