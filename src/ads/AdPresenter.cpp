@@ -41,7 +41,7 @@ void AdPresenter::ShowCard() {
 
 void AdPresenter::ShowBanner(const std::string& adUnitId) {
     // What a player reads; the unit id is the networks' business.
-    if (BannerText) BannerText->text = "Sponsored  \u00b7  Stick Tower Plus";
+    if (BannerText) BannerText->text = "Stick Tower Plus  \u00b7  free";
     if (Banner) Banner->SetActive(!adUnitId.empty());
 }
 

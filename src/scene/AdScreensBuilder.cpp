@@ -14,7 +14,7 @@ void BuildAdScreens(World& world, GameObject& canvas, AdPresenter& presenter) {
     MakePanel(world, banner, "AdBannerTag", kPrimary, UiPlace{{0, 0.5f}, {26, 0}, {40, 26}}, kRounded);
     MakeLabel(world, banner, "AdBannerTagText", "AD", {{0, 0.5f}, {26, 0}, {40, 26}}, 14, kPrimaryText);
     presenter.BannerText =
-        &MakeLabel(world, banner, "AdBannerText", "", {{0, 0.5f}, {185, 0}, {250, 40}}, kSmall, kCardText);
+        &MakeLabel(world, banner, "AdBannerText", "", {{0, 0.5f}, {183, 0}, {262, 40}}, kSmall, kCardText);
     banner.SetActive(false);
     presenter.Banner = banner;
 
