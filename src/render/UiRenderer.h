@@ -1,7 +1,15 @@
 #pragma once
-// The 2D passes: the UI under "Canvas" (rects, images with sprites and radial fill, raw images,
-// text, buttons with their looks), then the overlay's rectangles over everything, then the
-// developer overlay's text.
+// The 2D passes: the UI under "Canvas" in drawing order (depth first, children after parents,
+// shown objects and enabled components only; an object's graphics in component order), then
+// the overlay's rectangles over everything, then the developer overlay's text.
+//
+// Images draw their sprite (UiSprites.h) in their colour, radial fills clockwise from the top;
+// raw images draw their UiTextures picture, or their colour until it exists. Text is DejaVu
+// Sans, Bold when fontSize >= kBoldFrom or when the label is a button's (on the button's object
+// or its child); it is rasterised at the size it is drawn, wraps and shrinks to its rect
+// (TextLayout.h). An enabled button that is not interactable dims its whole subtree; the one
+// under a held pointer darkens and shrinks to 96 % about its centre. Sets its own GL state and
+// leaves blending on and the depth test off.
 #include <memory>
 #include <string>
 
@@ -14,15 +22,18 @@ class Overlay;
 
 class UiRenderer {
 public:
+    static constexpr float kBoldFrom = 28;  // reference pixels: titles, numbers and controls
+
     UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    /// Into the bound framebuffer of `width` x `height` pixels, over the 3D pass.
+    /// Into the bound framebuffer of `width` x `height` pixels, over the 3D pass. Counts each
+    /// image, raw image and text drawn in `stats.uiElements`, and every pass's draw calls.
     void Draw(const World& world, int width, int height, RenderStats& stats);
     void DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats);
-    /// Lines of text in a panel at the top left; nothing when `text` is empty.
+    /// Lines of text in a translucent panel at the top left; nothing when `text` is empty.
     void DrawDebugText(const std::string& text, int width, int height, RenderStats& stats);
 
 private:
