@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classic/GamePage.h"
+#include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "menus/HomePage.h"
@@ -141,6 +142,37 @@ TEST_P(ViewGestureTest, ChangesTheViewAndLeavesTheGamePlayable) {
             Page().TowerList()->Sticks[slot]->transform().Position().y - classic_layout::kStickHeight / 2;
         EXPECT_NEAR(bottom, tableTop, 0.002f) << "row 0 rests on the table";
     }
+}
+
+// A mouse's right drag stands for a finger on the view: it holds pointer button 0 without
+// picking, so that it turns the view even when it starts on a stick, and takes no stick.
+TEST_F(ViewGestureTest, HoldThatPicksNothingTurnsTheViewOverAStick) {
+    const Vec2 screen = world().ScreenSize();
+    const Camera& camera = *world().MainCamera();
+    // Whichever stick shows at the middle of row 8.
+    const Vec3 on = camera.WorldToScreenPoint(Page().TowerList()->Sticks[8 * 3]->transform().Position(), screen);
+    GameObject* picked = world().Physics()->Pick(camera.ScreenPointToRay({on.x, on.y}, screen), camera.farClip);
+    ASSERT_NE(picked, nullptr);
+    ASSERT_NE(picked->GetComponent<StickBehaviour>(), nullptr) << "the press starts on a stick";
+    GameObject& stick = *picked;
+    const Vec3 cameraBefore = camera.transform().Position();
+    Vec2 at{on.x, on.y};
+    Frame([&](Input& in) {
+        in.PointerDown(at, false);
+        in.SetTouches({{0, at, {}, TouchPhase::Began}});
+    });
+    for (int i = 0; i < 20; ++i)
+        Frame([&](Input& in) {
+            at = at + Vec2{10, 0};
+            in.PointerMove(at);
+            in.SetTouches({{0, at, {10, 0}, TouchPhase::Moved}});
+        });
+    Frame([&](Input& in) {
+        in.SetTouches({{0, at, {}, TouchPhase::Ended}});
+        in.PointerUp(at);
+    });
+    EXPECT_GT(Distance(camera.transform().Position(), cameraBefore), 0.05f) << "the view turned";
+    EXPECT_FALSE(stick.GetComponent<StickBehaviour>()->Touched) << "no stick was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, ViewGestureTest,

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "app/DevOverlay.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
+#include "app/StickPoses.h"
 #include "app/StopSignals.h"
+#include "platform/AudioDevice.h"
 #include "platform/Window.h"
 #include "render/GlRenderer.h"
 #include "render/Png.h"
@@ -58,13 +65,26 @@ struct Screen {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    for (const auto& [flag, path] :
-         {std::pair{"report", options.report}, std::pair{"screenshot", options.screenshot}}) {
+    for (const auto& [flag, path] : {std::pair{"report", options.report}, std::pair{"screenshot", options.screenshot},
+                                     std::pair{"record", options.record}}) {
         if (path.empty()) continue;
         if (const std::string problem = WritePathProblem(path); !problem.empty()) {
             std::cerr << "sticktower: the " << flag << " file " << path << ' ' << problem << '\n';
             return 2;
         }
+    }
+    // A replay runs with the settings it was recorded with.
+    GameOptions sessionOptions = options;
+    std::optional<InputReplay> replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        auto log = InputLog::Load(options.replay, why);
+        if (!log) {
+            std::cerr << "sticktower: " << why << '\n';
+            return 2;
+        }
+        log->settings.ApplyTo(sessionOptions);
+        replay.emplace(std::move(*log));
     }
     const bool draw = !options.headless || !options.screenshot.empty();
     Screen screen;
@@ -89,19 +109,45 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
 
+    std::unique_ptr<AudioDevice> audio;  // outlives the session, as the window does
+    std::string noAudio;
+    if (!options.headless && !options.mute) audio = AudioDevice::Open({}, noAudio);
+
     StopSignals signals;
     SessionSystems systems;
     systems.renderer = screen.renderer.get();
-    GameSession session(options, dataDir, systems);
+    systems.sounds = audio.get();
+    GameSession session(sessionOptions, dataDir, systems);
     if (screen.window) Debug::Log("Window: " + screen.window->ContextDescription());
+    if (!noAudio.empty()) Debug::Log("Sound: " + noAudio);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        std::string why;
+        recorder = InputRecorder::Open(options.record, options, session.runtime().input(), why);
+        if (!recorder) {
+            std::cerr << "sticktower: " << why << '\n';
+            return 1;
+        }
+    }
+    // The window's input, and around it the recording; or the replay's input instead.
+    std::function<InputFrame(Input&)> driver;
+    if (!options.headless) driver = [&window = *screen.window](Input& input) { return window.PumpEvents(input); };
+    if (recorder)
+        session.SetInputFeed([&](World&, Input& input) { recorder->Capture(input, driver); });
+    else if (replay)
+        session.SetInputFeed([&](World&, Input& input) { replay->Feed(input); });
+    else if (driver)
+        session.SetInputFeed([&](World&, Input& input) { driver(input); });
     if (options.headless) {
-        while (!StopSignals::Requested()) {
+        while (!StopSignals::Requested() && !(replay && replay->Done())) {
             if (screen.window) screen.Frame(session.runtime());
-            if (!session.Frame()) break;
+            const float dt = replay ? replay->NextDt() : GameSession::kFixedDt;
+            if (!session.Frame(dt)) break;
+            if (recorder) recorder->EndFrame(dt);
         }
     } else {
         Window& window = *screen.window;
-        session.SetInputFeed([&window](World&, Input& input) { window.PumpEvents(input); });
+        DevOverlay devOverlay;
         auto last = std::chrono::steady_clock::now();
         while (!StopSignals::Requested() && !window.CloseRequested()) {
             if (window.Minimized()) {
@@ -113,10 +159,14 @@ int RunGame(const GameOptions& options) {
                 continue;
             }
             const auto now = std::chrono::steady_clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameSeconds);
+            const float elapsed = std::chrono::duration<float>(now - last).count();
+            const float dt = std::clamp(elapsed, 0.0f, kMaxFrameSeconds);
             last = now;
+            devOverlay.AddFrame(elapsed);
+            devOverlay.Show(window, session.runtime().world(), *screen.renderer);
             screen.Frame(session.runtime());
             if (!session.Frame(dt)) break;
+            if (recorder) recorder->EndFrame(dt);
             screen.renderer->Present();
             window.Swap();
         }
@@ -125,6 +175,16 @@ int RunGame(const GameOptions& options) {
     if (!options.screenshot.empty() && screen.renderer && !SaveScreenshot(*screen.renderer, options.screenshot))
         exitCode = 1;
     if (!options.report.empty() && !session.Report().Write(options.report)) exitCode = 1;
+    if (recorder && !recorder->Finish(StickPoses(session.runtime().world()))) {
+        std::cerr << "sticktower: could not write the recording " << options.record << '\n';
+        exitCode = 1;
+    }
+    if (replay && replay->Done()) {
+        if (const std::string how = replay->Divergence(StickPoses(session.runtime().world())); !how.empty()) {
+            std::cerr << "sticktower: the replay ended otherwise than the recording: " << how << '\n';
+            exitCode = 1;
+        }
+    }
     return exitCode;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <type_traits>
 
 #include "scene/StartControls.h"
@@ -36,8 +37,10 @@ T Number(std::string_view option, std::string_view text, T min) {
 GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
     GameOptions o;
     bool gamesGiven = false;
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.insert(a);
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -87,6 +90,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.screenshot = std::string(v);
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--record" || a == "--replay") {
+            const auto v = Value(args, i);
+            if (v.empty()) throw UsageError("option " + a + " needs a file");
+            (a == "--record" ? o.record : o.replay) = std::string(v);
         } else if (a == "--size") {
             const auto v = Value(args, i);
             const auto x = v.find('x');
@@ -102,6 +109,15 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         }
     }
     if (gamesGiven && !o.bot) throw UsageError("option --games needs --bot");
+    if (!o.replay.empty()) {
+        if (!o.record.empty()) throw UsageError("options --record and --replay cannot be combined");
+        // The recording holds what the run started from, and its input is the only player.
+        for (const char* held :
+             {"--seed", "--start", "--ads", "--ad-load-fail", "--ad-show-fail", "--ad-latency", "--bot", "--bot-bonus"})
+            if (given.count(held))
+                throw UsageError("option " + std::string(held) + " cannot be combined with --replay");
+        o.headless = true;
+    }
     return o;
 }
 
@@ -124,7 +140,9 @@ const char* GameOptions::Usage() {
            "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n"
            "  --screenshot FILE   write a PNG of the last frame (headless too)\n"
            "  --size WxH          the window's size (default 540x960)\n"
-           "  --mute              no sound\n";
+           "  --mute              no sound\n"
+           "  --record FILE       write the run's input, frame by frame, to FILE\n"
+           "  --replay FILE       play a recorded run again, headless, with its settings and frame times\n";
 }
 
 std::filesystem::path DefaultDataDir() {

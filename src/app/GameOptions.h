@@ -32,7 +32,9 @@ struct GameOptions {
     bool verbose = false;              // the debug log also goes to stderr
     std::filesystem::path screenshot;  // a PNG of the last frame
     bool mute = false;
-    int width = 540;  // the window, in the desktop's units
+    std::filesystem::path record;  // the run's input goes there
+    std::filesystem::path replay;  // a recorded run to play again, headless
+    int width = 540;               // the window, in the desktop's units
     int height = 960;
     bool help = false;
 

@@ -45,11 +45,12 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         world.SetSounds(systems.sounds);
     });
     // The simulated networks live for the process, like real SDKs; each scene's managers use them.
-    // Headless, their clock is the frame clock, so a run gets every report in the same frame each time.
+    // Headless, their clock is the frame clock, so a run gets every report in the same frame each time;
+    // a recorded run too, so that its replay does.
     const auto adConfig = [&](std::uint64_t salt) {
         auto c = AdNetworkConfig::FromOptions(options.adLoadFail, options.adShowFail, options.adLatency,
                                               options.seed ^ salt);
-        c.steppedClock = options.headless;
+        c.steppedClock = options.headless || !options.record.empty();
         return c;
     };
     networkA_ = std::make_unique<SimulatedAdNetworkA>(adConfig(0xA), runtime_->mainThread());

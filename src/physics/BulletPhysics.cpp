@@ -19,6 +19,9 @@ namespace st {
 
 namespace {
 
+// Slower than this, a contact is a body settling, not a knock.
+constexpr float kMinKnockSpeed = 0.3f;
+
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -66,6 +69,10 @@ struct Entry {
 struct BulletPhysics::Impl {
     struct Started {
         int a, genA, b, genB;
+        // For the knock's loudness, with a sound system only: the pair and the bodies'
+        // velocities before the solver has resolved the impact.
+        const btPersistentManifold* manifold = nullptr;
+        btVector3 linearA{0, 0, 0}, angularA{0, 0, 0}, linearB{0, 0, 0}, angularB{0, 0, 0};
     };
 
     explicit Impl(World& w, PhysicsSettings s) : world(&w), settings(s) {
@@ -87,7 +94,57 @@ struct BulletPhysics::Impl {
         if (!stepping) return;
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        stepping->started.push_back({a->getUserIndex(), a->getUserIndex2(), b->getUserIndex(), b->getUserIndex2()});
+        Started s{a->getUserIndex(), a->getUserIndex2(), b->getUserIndex(), b->getUserIndex2()};
+        // Narrow phase runs before the solver, so these are the speeds the bodies met with.
+        if (stepping->world->Sounds()) {
+            s.manifold = manifold;
+            if (const btRigidBody* ra = btRigidBody::upcast(a)) {
+                s.linearA = ra->getLinearVelocity();
+                s.angularA = ra->getAngularVelocity();
+            }
+            if (const btRigidBody* rb = btRigidBody::upcast(b)) {
+                s.linearB = rb->getLinearVelocity();
+                s.angularB = rb->getAngularVelocity();
+            }
+        }
+        stepping->started.push_back(s);
+    }
+
+    /// How fast the pair came together: the largest closing speed along the normal at any of
+    /// their contact points, or their relative speed when no point is left.
+    static float ApproachSpeed(const Started& s) {
+        const btPersistentManifold& m = *s.manifold;
+        const btVector3 comA = m.getBody0()->getWorldTransform().getOrigin();
+        const btVector3 comB = m.getBody1()->getWorldTransform().getOrigin();
+        if (m.getNumContacts() == 0) return (s.linearA - s.linearB).length();
+        float fastest = 0;
+        for (int i = 0; i < m.getNumContacts(); ++i) {
+            const btManifoldPoint& p = m.getContactPoint(i);
+            const btVector3 va = s.linearA + s.angularA.cross(p.getPositionWorldOnA() - comA);
+            const btVector3 vb = s.linearB + s.angularB.cross(p.getPositionWorldOnB() - comB);
+            // The normal points from B to A: closing means A moves against it relative to B.
+            fastest = std::max(fastest, static_cast<float>(-(va - vb).dot(p.m_normalWorldOnB)));
+        }
+        return fastest;
+    }
+
+    /// True when the pair at `k` already started earlier in the same step (a bounce).
+    static bool Repeats(const std::vector<Started>& list, std::size_t k) {
+        const Started& s = list[k];
+        return std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k), [&](const Started& o) {
+            return o.a == s.a && o.genA == s.genA && o.b == s.b && o.genB == s.genB;
+        });
+    }
+
+    /// Knocks for this step's new contacts. Before any hook runs: a hook that removes a body
+    /// frees its pair's manifold.
+    void Knock(const std::vector<Started>& list) const {
+        SoundSystem* sounds = world->Sounds();
+        if (!sounds) return;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (!list[k].manifold || Repeats(list, k)) continue;
+            if (const float speed = ApproachSpeed(list[k]); speed >= kMinKnockSpeed) sounds->Knock(speed);
+        }
     }
 
     Entry* Live(int slot, int generation) const {
@@ -389,12 +446,10 @@ struct BulletPhysics::Impl {
     void DispatchStarted() {
         const std::vector<Started> list = std::move(started);
         started.clear();
+        Knock(list);
         for (std::size_t k = 0; k < list.size(); ++k) {
             const Started& s = list[k];
-            const bool repeat = std::any_of(
-                list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k),
-                [&](const Started& o) { return o.a == s.a && o.genA == s.genA && o.b == s.b && o.genB == s.genB; });
-            if (repeat) continue;
+            if (Repeats(list, k)) continue;
             // An earlier hook may have removed or rebuilt either body.
             Entry* a = Live(s.a, s.genA);
             Entry* b = Live(s.b, s.genB);

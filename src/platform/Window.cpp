@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/InputMapper.h"
 #include "runtime/Input.h"
 
 namespace st {
@@ -9,25 +10,35 @@ namespace st {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool pointerHeld = false;
+    InputMapper mapper;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    // Window points to framebuffer pixels, origin bottom left, as the game expects.
-    Vec2 ToPixels(int x, int y) const {
-        int ww = 1, wh = 1, pw = 1, ph = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GL_GetDrawableSize(window, &pw, &ph);
-        const float sx = static_cast<float>(pw) / static_cast<float>(ww > 0 ? ww : 1);
-        const float sy = static_cast<float>(ph) / static_cast<float>(wh > 0 ? wh : 1);
-        return {static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+    Vec2 WindowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
     }
 };
 
 namespace {
+MouseButton ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        default: return MouseButton::Other;
+    }
+}
+
+FingerEvent::Kind FingerKindOf(Uint32 type) {
+    if (type == SDL_FINGERDOWN) return FingerEvent::Kind::Down;
+    return type == SDL_FINGERUP ? FingerEvent::Kind::Up : FingerEvent::Kind::Motion;
+}
+
 SDL_GLContext CreateContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -78,38 +89,61 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-void Window::PumpEvents(Input& input) {
-    input.SetScreenSize(DrawableSize());
+InputFrame Window::PumpEvents(Input& input) {
+    const Vec2 pixels = DrawableSize();
+    input.SetScreenSize(pixels);
+    InputMapper& mapper = impl_->mapper;
+    mapper.SetGeometry(impl_->WindowSize(), pixels);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: closeRequested_ = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     minimized_ = true;
+                    mapper.Cancel();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_EXPOSED)
                     minimized_ = false;
+                // A button let go in another window never comes back here: let go of it now.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.Cancel();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.PressBack();
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) mapper.OnBack();
+                if (e.key.keysym.sym == SDLK_F3) devOverlay_ = !devOverlay_;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    input.PointerDown(impl_->ToPixels(e.button.x, e.button.y));
-                    impl_->pointerHeld = true;
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    input.PointerUp(impl_->ToPixels(e.button.x, e.button.y));
-                    impl_->pointerHeld = false;
-                }
+                mapper.OnMouseButton({ButtonOf(e.button.button),
+                                      e.type == SDL_MOUSEBUTTONDOWN,
+                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                      e.button.which == SDL_TOUCH_MOUSEID});
                 break;
-            case SDL_MOUSEMOTION: input.PointerMove(impl_->ToPixels(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                mapper.OnMouseMotion({{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                      e.motion.which == SDL_TOUCH_MOUSEID});
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                mapper.OnWheel({e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                mapper.OnFinger({FingerKindOf(e.type),
+                                 e.tfinger.touchId,
+                                 e.tfinger.fingerId,
+                                 {e.tfinger.x, e.tfinger.y},
+                                 e.tfinger.touchId == SDL_MOUSE_TOUCHID});
+                break;
             default: break;
         }
     }
+    InputFrame frame = mapper.EndFrame();
+    ApplyInputFrame(frame, input);
+    return frame;
 }
 
 void Window::WaitForEvent() const { SDL_WaitEventTimeout(nullptr, 100); }
@@ -119,6 +153,8 @@ Vec2 Window::DrawableSize() const {
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+Vec2 Window::Size() const { return impl_->WindowSize(); }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 

@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/InputFrame.h"
 #include "runtime/Math.h"
 
 namespace st {
-
-class Input;
 
 struct WindowOptions {
     int width = 540;  // in the desktop's units; the framebuffer may have more pixels
@@ -28,15 +27,20 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Takes the events since the last call: input for this frame (call after Input::BeginFrame),
-    /// resizes, minimising and the close request.
-    void PumpEvents(Input& input);
+    /// mapped as InputMapper says, resizes, minimising, F3 and the close request. Returns the
+    /// input it gave, for a recording.
+    InputFrame PumpEvents(Input& input);
     bool CloseRequested() const { return closeRequested_; }
     /// Minimised or hidden: nothing to draw.
     bool Minimized() const { return minimized_; }
+    /// F3 shows and hides the developer overlay.
+    bool DevOverlayShown() const { return devOverlay_; }
     /// Blocks until an event comes (used while minimised, so that the game uses no CPU).
     void WaitForEvent() const;
     /// The framebuffer's size in pixels; the input's screen size is the same.
     Vec2 DrawableSize() const;
+    /// The window's size in the desktop's units.
+    Vec2 Size() const;
     /// "OpenGL ES 3.2 Mesa ..." and the like.
     const std::string& ContextDescription() const { return description_; }
     void Swap();
@@ -49,6 +53,7 @@ private:
     std::string description_;
     bool closeRequested_ = false;
     bool minimized_ = false;
+    bool devOverlay_ = false;
 };
 
 }  // namespace st

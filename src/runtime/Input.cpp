@@ -10,14 +10,15 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 void Input::BeginFrame() {
-    pressed_ = released_ = back_ = false;
+    pressed_ = released_ = back_ = picks_ = false;
     delta_ = {};
 }
 
-void Input::PointerDown(Vec2 position) {
+void Input::PointerDown(Vec2 position, bool picks) {
     delta_ = delta_ + (position - pointer_) * (held_ ? 1.0f : 0.0f);
     pointer_ = position;
     pressed_ = true;
+    picks_ = picks_ || picks;
     held_ = true;
 }
 

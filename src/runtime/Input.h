@@ -22,6 +22,9 @@ class Input {
 public:
     // Game side.
     bool GetMouseButtonDown(int button) const { return button == 0 && pressed_; }
+    /// Whether this frame's press of pointer button 0 may pick: a mouse drag that stands for a
+    /// finger turning the view presses it too, but must reach neither a control nor a stick.
+    bool PressPicks() const { return pressed_ && picks_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && released_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     Vec2 MousePosition() const { return pointer_; }
@@ -38,7 +41,7 @@ public:
     // Driver side. BeginFrame clears what holds for one frame only.
     void BeginFrame();
     void SetScreenSize(Vec2 size) { screen_ = size; }
-    void PointerDown(Vec2 position);
+    void PointerDown(Vec2 position, bool picks = true);
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
     /// Replaces this frame's touches; phases and deltas are the driver's to give.
@@ -50,7 +53,7 @@ private:
     Vec2 screen_{540, 960};
     Vec2 pointer_{};
     Vec2 delta_{};
-    bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+    bool pressed_ = false, released_ = false, held_ = false, back_ = false, picks_ = false;
     std::vector<Touch> touches_;
     Quat gyro_{};
 };

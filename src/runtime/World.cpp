@@ -339,7 +339,7 @@ void World::RunRoutines() {
 
 void World::DispatchPointer() {
     Input& in = input();
-    if (!in.GetMouseButtonDown(0)) return;
+    if (!in.PressPicks()) return;
     if (ui_ && ui_->PointerDown(in.MousePosition())) return;
     if (!physics_) return;
     Camera* cam = MainCamera();

@@ -33,6 +33,7 @@ Button* UiEventSystem::ButtonAt(Vec2 screen) const {
 bool UiEventSystem::PointerDown(Vec2 screen) {
     Button* b = ButtonAt(screen);
     if (!b) return false;
+    if (SoundSystem* sounds = world_->Sounds()) sounds->Click();
     b->Click();
     return true;
 }

@@ -1,0 +1,148 @@
+// --record and --replay on the built game: a bot's run replayed without the bot ends in the
+// same state, a replay that ends elsewhere says so, and bad logs or options are refused.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestHelpers.h"
+
+extern char** environ;
+
+namespace st::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* self = std::getenv("ST_SELF");  // set by CTest to the built game
+        if (!self || !*self) GTEST_SKIP() << "ST_SELF names no game binary";
+        binary_ = self;
+    }
+
+    /// Runs the game to its end; its stderr is kept for Stderr().
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), binary_.string());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_.Path() / "stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) return -1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Stderr() const { return Read(dir_.Path() / "stderr"); }
+
+    /// A bot's headless game, recorded to `log_`, its report in `report`.
+    void RecordBotRun(const fs::path& report) {
+        ASSERT_EQ(Run({"--headless", "--start", "solo", "--bot", "--frames", "600", "--seed", "11", "--data-dir",
+                       (dir_.Path() / "recorded").string(), "--report", report.string(), "--record", log_.string()}),
+                  0)
+            << Stderr();
+    }
+    int Replay(const fs::path& log, const fs::path& report, const std::string& dataDir = "replayed") {
+        return Run(
+            {"--replay", log.string(), "--data-dir", (dir_.Path() / dataDir).string(), "--report", report.string()});
+    }
+
+    TempDir dir_;
+    fs::path binary_;
+    const fs::path log_ = dir_.Path() / "run.input";
+};
+
+// What a run's report says about the game, leaving out what the machine's speed decides.
+nlohmann::json GameState(nlohmann::json report) {
+    for (const char* clock : {"wall_seconds", "frame_ms", "peak_rss_mb"}) report.erase(clock);
+    return report;
+}
+
+TEST_F(ReplayTest, BotRunReplayedWithoutTheBotEndsTheSame) {
+    const fs::path recorded = dir_.Path() / "recorded.json", replayed = dir_.Path() / "replayed.json";
+    RecordBotRun(recorded);
+    ASSERT_EQ(Replay(log_, replayed), 0) << Stderr();
+    EXPECT_EQ(Stderr(), "");
+
+    const auto a = GameState(nlohmann::json::parse(Read(recorded)));
+    const auto b = GameState(nlohmann::json::parse(Read(replayed)));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b["frames"], 600);
+    EXPECT_GE(b["analytics"].value("StickTouched", 0), 1) << "the replayed input took sticks, with no bot to do it";
+    // The replay compared every stick with the recording's end; make sure that end holds them all.
+    const std::string text = Read(log_);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\nstick "); at != std::string::npos; at = text.find("\nstick ", at + 1)) ++lines;
+    EXPECT_EQ(static_cast<int>(lines), a["sticks_live"].get<int>());
+}
+
+TEST_F(ReplayTest, ReplayThatEndsElsewhereSaysWhere) {
+    RecordBotRun(dir_.Path() / "recorded.json");
+    // The recording's last stick, somewhere it never was.
+    std::string text = Read(log_);
+    const auto last = text.rfind("\nstick ");
+    ASSERT_NE(last, std::string::npos);
+    text = text.substr(0, last) + "\nstick 100 100 100 1 0 0 0\n";
+    const fs::path moved = dir_.Path() / "moved.input";
+    std::ofstream(moved, std::ios::binary) << text;
+
+    EXPECT_EQ(Replay(moved, dir_.Path() / "replayed.json"), 1);
+    const std::string err = Stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("ended otherwise"), std::string::npos) << err;
+}
+
+TEST_F(ReplayTest, BadLogsAndOptionsAreRefusedBeforeTheRun) {
+    RecordBotRun(dir_.Path() / "recorded.json");
+    const std::string text = Read(log_);
+    const fs::path cut = dir_.Path() / "cut.input", foreign = dir_.Path() / "foreign.input";
+    std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+    std::ofstream(foreign, std::ios::binary) << "P6\n540 960\n255\n";
+
+    const std::vector<std::vector<std::string>> cases = {
+        {"--replay", cut.string()},
+        {"--replay", foreign.string()},
+        {"--replay", (dir_.Path() / "none.input").string()},
+        {"--replay", log_.string(), "--bot"},
+        {"--replay", log_.string(), "--seed", "3"},
+        {"--replay", log_.string(), "--record", (dir_.Path() / "again.input").string()},
+        {"--headless", "--frames", "5", "--record", (dir_.Path() / "no" / "dir" / "r.input").string()},
+    };
+    for (std::vector<std::string> args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1] + (args.size() > 2 ? " " + args[2] : ""));
+        const fs::path data = dir_.Path() / "refused";
+        args.insert(args.end(), {"--data-dir", data.string()});
+        EXPECT_EQ(Run(args), 2);
+        const std::string err = Stderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(data)) << "nothing ran";
+    }
+}
+
+}  // namespace
+}  // namespace st::test
