@@ -1,0 +1,21 @@
+#include "render/TextureImage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace st {
+
+void ForEachRow(int height, const std::function<void(int y)>& row) {
+    // A few threads make start-up quick without taking every core from the rest of the process.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int y = next++; y < height; y = next++) row(y);
+    };
+    std::vector<std::jthread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+}
+
+}  // namespace st

@@ -1,0 +1,66 @@
+#include "render/TextureLibrary.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "runtime/Debug.h"
+
+namespace st {
+
+namespace {
+GLuint Upload(const TextureImage& image) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, id);
+    const int levels = std::bit_width(static_cast<unsigned>(std::max(image.width, image.height)));
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, image.width, image.height, image.layers);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, image.width, image.height, image.layers, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    return id;
+}
+
+GLint GlWrap(WrapMode mode) {
+    switch (mode) {
+        case WrapMode::Clamp: return GL_CLAMP_TO_EDGE;
+        case WrapMode::Mirror: return GL_MIRRORED_REPEAT;
+        case WrapMode::Repeat: break;
+    }
+    return GL_REPEAT;
+}
+}  // namespace
+
+TextureLibrary::TextureLibrary() {
+    TextureImage white(1, 1, 1);
+    entries_.push_back({"", Upload(white), {}});
+    for (const TextureRecipe& recipe : ProceduralTextures())
+        entries_.push_back({std::string(recipe.name), Upload(*ProceduralImage(recipe.name)), recipe.look});
+    glGenSamplers(3, samplers_);
+    for (WrapMode mode : {WrapMode::Repeat, WrapMode::Clamp, WrapMode::Mirror}) {
+        const GLuint s = samplers_[static_cast<int>(mode)];
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GlWrap(mode));
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GlWrap(mode));
+    }
+}
+
+TextureLibrary::~TextureLibrary() {
+    for (const Entry& e : entries_) glDeleteTextures(1, &e.texture);
+    glDeleteSamplers(3, samplers_);
+}
+
+int TextureLibrary::Find(std::string_view name) {
+    if (name.empty()) return 0;
+    for (std::size_t i = 1; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    if (std::find(unknown_.begin(), unknown_.end(), name) == unknown_.end()) {
+        unknown_.emplace_back(name);
+        Debug::Log("Renderer: no texture \"" + std::string(name) + "\"; drawn in its material's colour");
+    }
+    return 0;
+}
+
+}  // namespace st
