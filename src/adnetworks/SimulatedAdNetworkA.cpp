@@ -1,8 +1,8 @@
 #include "adnetworks/SimulatedAdNetworkA.h"
 
-#include "adnetworks/SimulatedAdNetworkACore.h"
-
 #include <type_traits>
+
+#include "adnetworks/SimulatedAdNetworkACore.h"
 
 namespace st {
 
