@@ -31,6 +31,8 @@
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "support/MemoryPreferenceStore.h"
+#include "ui/RectTransform.h"
+#include "ui/UiElements.h"
 
 namespace st::test {
 namespace {
@@ -417,6 +419,44 @@ TEST_F(SceneRendererTest, DrawCallsStayFlatAsSticksMultiply) {
     // Rewritten uv is other geometry: one more batch, drawn in both passes.
     EXPECT_EQ(tiled.meshes, 501);
     EXPECT_EQ(tiled.drawCalls, many.drawCalls + 2);
+}
+
+TEST_F(SceneRendererTest, OnlyAnOpaqueFullScreenPanelHidesTheScene) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Image&)> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque and plain", [](GameObject&, Image&) {}, true},
+        {"translucent", [](GameObject&, Image& i) { i.color.a = 0.9f; }, false},
+        {"rounded", [](GameObject&, Image& i) { i.sprite = "rounded"; }, false},
+        {"a pixel short", [](GameObject& o, Image&) { o.GetComponent<RectTransform>()->Stretch(1); }, false},
+        {"disabled", [](GameObject&, Image& i) { i.SetEnabled(false); }, false},
+        {"inactive", [](GameObject& o, Image&) { o.SetActive(false); }, false},
+        {"a button", [](GameObject& o, Image&) { o.AddComponent<Button>(); }, false},
+    };
+    Runtime runtime(std::make_unique<MemoryPreferenceStore>());
+    runtime.input().SetScreenSize({100, 100});
+    for (const Case& c : cases) {
+        World& world = runtime.ResetWorld();
+        AddCamera(world, {0, 0, -5}, {});
+        AddBox(world, {0, 0, 0}, {1, 1, 1}, {0.2f, 0.8f, 0.3f, 1});
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = world.CreateObject("Panel", &canvas);
+        panel.AddComponent<RectTransform>().Stretch();
+        Image& image = panel.AddComponent<Image>();
+        image.color = {0.9f, 0.1f, 0.1f, 1};
+        world.Begin();
+        c.change(panel, image);
+        const Color at = Render(world, 100, 100).Around({50, 50});
+        EXPECT_EQ(renderer_->Stats().meshes, c.hides ? 0 : 1) << c.name;
+        if (c.hides) {
+            EXPECT_LT(ColorDistance(at, image.color), 0.02f)
+                << c.name << ": the panel shows where the scene is skipped";
+        }
+    }
 }
 
 // The game's classic scene as it stands after its first frames.

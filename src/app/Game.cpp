@@ -165,10 +165,12 @@ int RunGame(const GameOptions& options) {
             devOverlay.AddFrame(elapsed);
             devOverlay.Show(window, session.runtime().world(), *screen.renderer);
             screen.Frame(session.runtime());
-            if (!session.Frame(dt)) break;
-            if (recorder) recorder->EndFrame(dt);
+            const bool more = session.Frame(dt);
+            if (more && recorder) recorder->EndFrame(dt);
+            // The last frame is shown too: a run of N frames puts N on the screen.
             screen.renderer->Present();
             window.Swap();
+            if (!more) break;
         }
     }
     int exitCode = 0;

@@ -59,7 +59,7 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
     const Color sky = camera ? camera->background : Color{0, 0, 0, 1};
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.scene.Draw(world, r.width, r.height, stats_);
+    if (!r.ui.HidesScene(world, r.width, r.height)) r.scene.Draw(world, r.width, r.height, stats_);
     r.ui.Draw(world, r.width, r.height, stats_);
     r.ui.DrawOverlay(overlay, r.width, r.height, stats_);
     r.ui.DrawDebugText(r.debugText, r.width, r.height, stats_);

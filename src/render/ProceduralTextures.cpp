@@ -1,9 +1,8 @@
 #include "render/ProceduralTextures.h"
 
-#include <map>
+#include <iterator>
 #include <memory>
 #include <mutex>
-#include <string>
 
 #include "render/WoodTexture.h"
 
@@ -20,13 +19,15 @@ const TextureRecipe kRecipes[] = {
 std::span<const TextureRecipe> ProceduralTextures() { return kRecipes; }
 
 const TextureImage* ProceduralImage(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<TextureImage>, std::less<>> made;
-    const std::lock_guard lock(mutex);
-    if (const auto it = made.find(name); it != made.end()) return it->second.get();
-    for (const TextureRecipe& recipe : kRecipes)
-        if (recipe.name == name)
-            return made.emplace(std::string(name), std::make_unique<TextureImage>(recipe.make())).first->second.get();
+    // One flag per recipe, so that different textures are made at the same time.
+    constexpr std::size_t kCount = std::size(kRecipes);
+    static std::once_flag once[kCount];
+    static std::unique_ptr<TextureImage> made[kCount];
+    for (std::size_t i = 0; i < kCount; ++i)
+        if (kRecipes[i].name == name) {
+            std::call_once(once[i], [i] { made[i] = std::make_unique<TextureImage>(kRecipes[i].make()); });
+            return made[i].get();
+        }
     return nullptr;
 }
 

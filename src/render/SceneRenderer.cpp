@@ -192,7 +192,7 @@ struct SceneRenderer::Impl {
                 const int first = casters ? b.first : b.first + b.casters;
                 const int count = casters ? b.seen : b.count - b.casters;
                 if (count <= 0) continue;
-                const TextureLibrary::Entry& t = textures.At(b.texture);
+                const TextureLibrary::Entry& t = textures.Ready(b.texture);
                 glBindTexture(GL_TEXTURE_2D_ARRAY, t.texture);
                 glBindSampler(0, textures.Sampler(b.wrap));
                 glUniform2f(surface, t.look.specular, t.look.shininess);

@@ -35,8 +35,11 @@ GLint GlWrap(WrapMode mode) {
 TextureLibrary::TextureLibrary() {
     TextureImage white(1, 1, 1);
     entries_.push_back({"", Upload(white), {}});
-    for (const TextureRecipe& recipe : ProceduralTextures())
-        entries_.push_back({std::string(recipe.name), Upload(*ProceduralImage(recipe.name)), recipe.look});
+    pending_.emplace_back();
+    for (const TextureRecipe& recipe : ProceduralTextures()) {
+        entries_.push_back({std::string(recipe.name), 0, recipe.look});
+        pending_.push_back(std::async(std::launch::async, [name = recipe.name] { return ProceduralImage(name); }));
+    }
     glGenSamplers(3, samplers_);
     for (WrapMode mode : {WrapMode::Repeat, WrapMode::Clamp, WrapMode::Mirror}) {
         const GLuint s = samplers_[static_cast<int>(mode)];
@@ -48,8 +51,15 @@ TextureLibrary::TextureLibrary() {
 }
 
 TextureLibrary::~TextureLibrary() {
-    for (const Entry& e : entries_) glDeleteTextures(1, &e.texture);
+    for (const Entry& e : entries_)
+        if (e.texture) glDeleteTextures(1, &e.texture);
     glDeleteSamplers(3, samplers_);
+}
+
+const TextureLibrary::Entry& TextureLibrary::Ready(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (pending_[i].valid()) entries_[i].texture = Upload(*pending_[i].get());
+    return entries_[i];
 }
 
 int TextureLibrary::Find(std::string_view name) {

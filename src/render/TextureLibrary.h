@@ -1,7 +1,9 @@
 #pragma once
-// The procedural textures on the GPU, each a 2D array with mipmaps, made when the library is;
-// and one sampler per wrap mode, so a material's wrap mode applies to its draws alone. Needs
-// the GL context current for its whole life.
+// The procedural textures on the GPU, each a 2D array with mipmaps, and one sampler per wrap
+// mode, so a material's wrap mode applies to its draws alone. The images are made on threads of
+// their own from the library's start and uploaded when first drawn (a menu over the whole screen
+// needs none). Needs the GL context current for its whole life.
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +30,13 @@ public:
     /// Index of the texture of that name; 0, the plain white texture that leaves a material's
     /// colour as it is, for an empty name or one with no recipe (logged once).
     int Find(std::string_view name);
-    const Entry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    /// The entry at `index`, its texture on the GPU: waits for its image if still being made.
+    const Entry& Ready(int index);
     GLuint Sampler(WrapMode mode) const { return samplers_[static_cast<int>(mode)]; }
 
 private:
     std::vector<Entry> entries_;
+    std::vector<std::future<const TextureImage*>> pending_;  // by index; invalid once uploaded
     std::vector<std::string> unknown_;
     GLuint samplers_[3] = {};
 };

@@ -39,6 +39,24 @@ struct Look {
     }
 };
 
+// Buttons are left out: their looks may shrink or dim them.
+bool CoversAll(const GameObject& o, const Rect& screen) {
+    if (o.GetComponent<Button>()) return false;
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
+        const Rect r = rt->ScreenRect();
+        if (r.x <= screen.x && r.y <= screen.y && r.x + r.width >= screen.width && r.y + r.height >= screen.height)
+            for (const auto& c : o.Components())
+                if (const auto* image = dynamic_cast<const Image*>(c.get());
+                    image && image->Enabled() && image->color.a >= 1 &&
+                    ParseSprite(image->sprite).kind == SpriteShape::Kind::Rect &&
+                    (image->fill != Image::Fill::Radial || image->fillAmount >= 1))
+                    return true;
+    }
+    for (const Transform* child : o.transform().Children())
+        if (child->gameObject().ActiveSelf() && CoversAll(child->gameObject(), screen)) return true;
+    return false;
+}
+
 bool IsButtonLabel(const GameObject& o) {
     if (o.GetComponent<Button>()) return true;
     const Transform* parent = o.transform().Parent();
@@ -197,6 +215,12 @@ void UiRenderer::Draw(const World& world, int width, int height, RenderStats& st
     r.Begin(width, height, stats);
     r.Walk(*root, {});
     r.batch.Flush();
+}
+
+bool UiRenderer::HidesScene(const World& world, int width, int height) const {
+    GameObject* root = world.Find("Canvas");
+    if (!impl_->batch.Valid() || !root || !root->ActiveInHierarchy()) return false;
+    return CoversAll(*root, {0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
 void UiRenderer::DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats) {

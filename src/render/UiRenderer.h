@@ -32,6 +32,9 @@ public:
     /// Into the bound framebuffer of `width` x `height` pixels, over the 3D pass. Counts each
     /// image, raw image and text drawn in `stats.uiElements`, and every pass's draw calls.
     void Draw(const World& world, int width, int height, RenderStats& stats);
+    /// Whether a shown, opaque, plain image covers the whole `width` x `height` framebuffer, so
+    /// that the 3D pass under it would not be seen.
+    bool HidesScene(const World& world, int width, int height) const;
     void DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats);
     /// Lines of text in a translucent panel at the top left; nothing when `text` is empty.
     void DrawDebugText(const std::string& text, int width, int height, RenderStats& stats);

@@ -84,9 +84,10 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     GameObject& score = MakeRect(world, page, "ScoreObject", UiPlace{{0.5f, 1}, {0, topBand}, {200, 96}});
     game.ScoreObject = score;
     game.ScoreText = &MakeLabel(world, score, "ScoreText", "0", {{0.5f, 0.5f}, {}, {200, 96}}, kScore, kText);
-    GameObject& turn = MakeRect(world, page, "TurnObject", UiPlace{{0.5f, 1}, {0, topBand}, {210, 80}});
+    // As wide as the gap between HOME and RESTART on the narrowest screen, so a long name is set smaller.
+    GameObject& turn = MakeRect(world, page, "TurnObject", UiPlace{{0.5f, 1}, {0, topBand}, {160, 80}});
     game.TurnObject = turn;
-    game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {210, 80}}, 36, kText);
+    game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {160, 80}}, 36, kText);
 
     game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
                                  ButtonStyle::Secondary)
@@ -147,11 +148,11 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
         &MakeLabel(world, root, "GameOverRewardText", "0", {{0.5f, 0.5f}, {20, 70}, {120, 56}}, 44, kCardText);
     MakeLabel(world, root, "GemsLabel", "GEMS", {{0.5f, 0.5f}, {0, 28}, {300, 30}}, kSmall, kCardMuted);
     Button& bonus = MakeButton(world, root, "GameOverBonusButton", "x3 GEMS  \u00b7  WATCH AD",
-                               {{0.5f, 0.5f}, {0, -50}, {390, kControlHeight}}, ButtonStyle::Primary)
+                               {{0.5f, 0.5f}, {0, -50}, {410, kControlHeight}}, ButtonStyle::Primary)
                         .AddListener(popup, [](GameOverPopup& p) { p.GetBonusReward(); });
     popup.GameOverBonusButton = bonus.gameObject();
     popup.GameOverRewardButton = bonus;
-    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.5f}, {0, -150}, {390, 80}},
+    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.5f}, {0, -150}, {410, 80}},
                ButtonStyle::OnCard)
         .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
     MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.5f}, {0, -245}, {220, 72}}, ButtonStyle::OnCard)

@@ -49,6 +49,10 @@ Text& MakeLabel(World& world, GameObject& parent, std::string name, std::string 
     return label;
 }
 
+namespace {
+constexpr float kCaptionInset = 14;
+}
+
 Button& MakeButton(World& world, GameObject& parent, std::string name, std::string caption, const UiPlace& place,
                    ButtonStyle look) {
     const Color fill = look == ButtonStyle::Primary     ? style::kPrimary
@@ -59,6 +63,8 @@ Button& MakeButton(World& world, GameObject& parent, std::string name, std::stri
     auto& button = o.AddComponent<Button>();
     if (!caption.empty()) {
         GameObject& text = MakeRect(world, o, name + "Text");
+        // Only sideways: a caption too long for the button is set smaller rather than touching its edges.
+        text.GetComponent<RectTransform>()->sizeDelta = {-2 * kCaptionInset, 0};
         auto& label = text.AddComponent<Text>();
         label.text = std::move(caption);
         label.fontSize = std::min(style::kButton, place.size.y * 0.4f);
