@@ -7,17 +7,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestHelpers.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 extern char** environ;
 
@@ -128,6 +136,82 @@ TEST_F(SmokeTest, BadCommandLinesAreRefusedBeforeTheRun) {
         const std::string err = Stderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(fs::exists(data_)) << "nothing ran";
+    }
+}
+
+// A PNG read back as RGB; (x, y) from the top left.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::array<int, 3>> pixels;
+    static Picture Load(const fs::path& file) {
+        Picture p;
+        int channels = 0;
+        stbi_uc* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+        if (!data) return {};
+        for (int i = 0; i < p.width * p.height; ++i)
+            p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+        stbi_image_free(data);
+        return p;
+    }
+    std::array<int, 3> At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool Wood(int x, int y) const { return At(x, y)[0] > At(x, y)[2] + 40; }
+    bool White(int x, int y) const { return std::min({At(x, y)[0], At(x, y)[1], At(x, y)[2]}) > 235; }
+    bool Dark(int x, int y) const { return std::max({At(x, y)[0], At(x, y)[1], At(x, y)[2]}) < 90; }
+    int WhiteIn(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += White(x, y) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SmokeTest, HeadlessScreenshotsShowThePage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(const Picture&)> check;
+    };
+    const Case cases[] = {
+        {"home",
+         {"--frames", "150"},
+         [](const Picture& p) {
+             EXPECT_GT(p.WhiteIn(40, 320, 500, 390), 4000) << "the title";
+             EXPECT_TRUE(p.Dark(270, 800)) << "the page's backdrop, with no scene through it";
+         }},
+        {"a classic game",
+         {"--start", "solo", "--frames", "150"},
+         [](const Picture& p) {
+             // The tower stands in the middle with the sky beside and above it.
+             for (int y : {400, 550, 700}) EXPECT_TRUE(p.Wood(270, y)) << "the tower at y " << y;
+             EXPECT_FALSE(p.Wood(270, 250)) << "sky above the tower";
+             EXPECT_FALSE(p.Wood(60, 400)) << "sky beside the tower";
+         }},
+        {"a game over",
+         {"--start", "solo", "--bot", "--games", "1", "--seed", "3"},
+         [](const Picture& p) {
+             EXPECT_TRUE(p.White(60, 300) && p.White(480, 700)) << "the popup's card";
+             EXPECT_TRUE(p.Dark(200, 130)) << "the game dimmed behind it";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shot = dir_.Path() / "shot.png";
+        fs::remove_all(data_);
+        std::vector<std::string> args = {"--headless",   "--size",       "540x960",    "--data-dir",
+                                         data_.string(), "--screenshot", shot.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(Run(args), 0) << Stderr();
+        const Picture p = Picture::Load(shot);
+        ASSERT_EQ(p.width, 540);
+        ASSERT_EQ(p.height, 960);
+        std::set<std::array<int, 3>> colours(p.pixels.begin(), p.pixels.end());
+        EXPECT_GT(colours.size(), 200u) << "shaded and antialiased, not a few flat fills";
+        std::map<std::array<int, 3>, int> counts;
+        for (const auto& px : p.pixels) ++counts[px];
+        int most = 0;
+        for (const auto& [colour, n] : counts) most = std::max(most, n);
+        EXPECT_LT(most, static_cast<int>(p.pixels.size() * 8 / 10)) << "not one colour over the page";
+        c.check(p);
     }
 }
 

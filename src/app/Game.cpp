@@ -22,6 +22,7 @@
 #include "render/Png.h"
 #include "runtime/Debug.h"
 #include "runtime/Runtime.h"
+#include "runtime/World.h"
 
 namespace st {
 
@@ -115,7 +116,8 @@ int RunGame(const GameOptions& options) {
 
     StopSignals signals;
     SessionSystems systems;
-    systems.renderer = screen.renderer.get();
+    // A headless run draws only its last frame, for the screenshot, after the loop.
+    if (!options.headless) systems.renderer = screen.renderer.get();
     systems.sounds = audio.get();
     GameSession session(sessionOptions, dataDir, systems);
     if (screen.window) Debug::Log("Window: " + screen.window->ContextDescription());
@@ -144,6 +146,10 @@ int RunGame(const GameOptions& options) {
             const float dt = replay ? replay->NextDt() : GameSession::kFixedDt;
             if (!session.Frame(dt)) break;
             if (recorder) recorder->EndFrame(dt);
+        }
+        if (screen.renderer) {
+            const World& world = session.runtime().world();
+            screen.renderer->Render(world, world.LastOverlay());
         }
     } else {
         Window& window = *screen.window;
