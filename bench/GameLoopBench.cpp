@@ -4,7 +4,6 @@
 // same contacts. Each iteration runs one frame of each, back to back, so that machine noise hits
 // both alike; the iteration time is the game's frame, and "ratio" is the game's time over Bullet's.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -27,22 +27,6 @@ using Clock = std::chrono::steady_clock;
 using st::bench::BareTower;
 using st::bench::HeldOffset;
 using st::bench::kHeldRow;
-
-class DataDir {
-public:
-    DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sticktower-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 st::GameOptions SoloOptions() {
     st::GameOptions options;
@@ -131,7 +115,7 @@ void Interleave(benchmark::State& state, GameFrame game, BareFrame bare) {
 }
 
 void BM_GameLoopAsleep(benchmark::State& state) {
-    DataDir dir;
+    const st::test::TempDir dir("sticktower-bench");
     st::GameSession session(SoloOptions(), dir.Path());
     BareTower bare;
     for (int i = 0; i < 60 || Awake(session) > 0; ++i) session.Frame();
@@ -143,7 +127,7 @@ void BM_GameLoopAsleep(benchmark::State& state) {
 }
 
 void BM_GameLoopAwake(benchmark::State& state) {
-    DataDir dir;
+    const st::test::TempDir dir("sticktower-bench");
     st::GameSession session(SoloOptions(), dir.Path());
     SlidingPlayer player;
     session.SetInputFeed([&player](st::World& world, st::Input& input) { player(world, input); });

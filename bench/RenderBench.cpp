@@ -5,7 +5,6 @@
 // glFinish is inside the timed region, so the rasteriser's work counts and not only its
 // submission. "p50_ms" is the median frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,24 +24,9 @@
 #include "runtime/MeshRenderer.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "support/TempDir.h"
 
 namespace {
-
-class DataDir {
-public:
-    DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sticktower-render-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Sticks lying round the tower in a few loose layers, as after a collapse, drawn only.
 void AddHeap(st::World& world, const st::Transform& tower, const st::Material& material, int count) {
@@ -89,7 +73,7 @@ void BM_ClassicFrame(benchmark::State& state) {
     }
     st::GlRenderer renderer;
     renderer.SetSize(540, 960);
-    DataDir dir;
+    const st::test::TempDir dir("sticktower-render");
     st::GameOptions options;
     options.headless = true;
     options.start = "solo";

@@ -33,10 +33,7 @@ case "$mode" in
   sanitize)
     dir="$root/build/sanitize" flags=(-DCMAKE_BUILD_TYPE=Debug -DST_SANITIZE=ON -DST_BUILD_BENCH=OFF)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-    # Mesa's software renderer draws on the calling thread: its worker threads, alive at exit
-    # with the GL context, now and then crash the leak checker's stop-the-world tracer.
-    export LP_NUM_THREADS=0 ;;
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" ;;
   tsan)
     dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1

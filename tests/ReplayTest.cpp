@@ -1,65 +1,23 @@
 // --record and --replay on the built game: a bot's run replayed without the bot ends in the
 // same state, a replay that ends elsewhere says so, and bad logs or options are refused.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "TestHelpers.h"
-
-extern char** environ;
+#include "BuiltGameTest.h"
 
 namespace st::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public BuiltGameTest {
 protected:
-    void SetUp() override {
-        const char* self = std::getenv("ST_SELF");  // set by CTest to the built game
-        if (!self || !*self) GTEST_SKIP() << "ST_SELF names no game binary";
-        binary_ = self;
-    }
-
-    /// Runs the game to its end; its stderr is kept for Stderr().
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), binary_.string());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_.Path() / "stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) return -1;
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Stderr() const { return Read(dir_.Path() / "stderr"); }
-
     /// A bot's headless game, recorded to `log_`, its report in `report`.
     void RecordBotRun(const fs::path& report) {
         ASSERT_EQ(Run({"--headless", "--start", "solo", "--bot", "--frames", "600", "--seed", "11", "--data-dir",
@@ -72,8 +30,6 @@ protected:
             {"--replay", log.string(), "--data-dir", (dir_.Path() / dataDir).string(), "--report", report.string()});
     }
 
-    TempDir dir_;
-    fs::path binary_;
     const fs::path log_ = dir_.Path() / "run.input";
 };
 

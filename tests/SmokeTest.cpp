@@ -1,85 +1,38 @@
 // The built game, run as a player's script runs it: headless, with a data directory and a report.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "TestHelpers.h"
+#include "BuiltGameTest.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
-
-extern char** environ;
 
 namespace st::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SmokeTest : public ::testing::Test {
+class SmokeTest : public BuiltGameTest {
 protected:
-    void SetUp() override {
-        const char* self = std::getenv("ST_SELF");  // set by CTest to the built game
-        if (!self || !*self) GTEST_SKIP() << "ST_SELF names no game binary";
-        binary_ = self;
-    }
-
-    /// Starts the game with `args`; its stderr goes to a file of the test's own.
-    pid_t Start(std::vector<std::string> args) {
-        args.insert(args.begin(), binary_.string());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_.Path() / "stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(failed, 0) << "cannot start " << binary_;
-        return failed ? -1 : pid;
-    }
-    /// The exit code, or -1 when the game did not exit by itself.
-    static int Wait(pid_t pid) {
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int Run(std::vector<std::string> args) { return Wait(Start(std::move(args))); }
-
-    std::string Stderr() const {
-        std::ifstream in(dir_.Path() / "stderr");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     nlohmann::json Report() const {
         std::ifstream in(report_);
         return nlohmann::json::parse(in);
     }
 
-    TempDir dir_;
-    fs::path binary_;
     const fs::path data_ = dir_.Path() / "data";
     const fs::path report_ = dir_.Path() / "report.json";
 };

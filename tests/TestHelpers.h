@@ -1,37 +1,14 @@
 #pragma once
-// Test helpers: a temporary directory removed with everything in it, and a capture of the
-// debug log's lines.
-#include <stdlib.h>
-
+// Test helpers: a temporary directory (support/TempDir.h) and a capture of the debug log's lines.
 #include <algorithm>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/Debug.h"
+#include "support/TempDir.h"
 
 namespace st::test {
-
-class TempDir {
-public:
-    explicit TempDir(std::string_view prefix = "sticktower") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class DebugCapture {
 public:
