@@ -71,6 +71,8 @@ public:
 
 private:
     void Press(st::World& world, st::Input& input) {
+        // Until the home page has gone, its backdrop takes every press.
+        if (const st::GameObject* home = world.Find("Canvas/HomePage"); home && home->ActiveInHierarchy()) return;
         auto* page = world.Find("Canvas/GamePage")->GetComponent<st::GamePage>();
         st::Tower* list = page ? page->TowerList() : nullptr;
         st::Camera* camera = world.MainCamera();
@@ -134,6 +136,7 @@ void BM_GameLoopAwake(benchmark::State& state) {
     BareTower bare;
     for (int i = 0; i < 60; ++i) session.Frame();
     if (!player.Holding()) state.SkipWithError("the player found no stick to hold");
+    if (Awake(session) == 0) state.SkipWithError("the held stick moves nothing");
     Mirror(session, bare);
     const st::Transform& held = TowerOf(session).Sticks[kHeldRow * 3]->transform();
     Interleave(

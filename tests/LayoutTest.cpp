@@ -70,35 +70,43 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 TEST_P(LayoutTest, ControlsLeaveTheTowerAndItsSticksFree) {
     const Vec2 screen = GetParam().pixels;
+    auto& ui = *dynamic_cast<UiEventSystem*>(world().Ui());
+    const auto check = [&](const GamePage& page, int rows) {
+        const Camera& camera = *world().MainCamera();
+        const auto buttons = ShownButtons(world());
+        ASSERT_GE(buttons.size(), 3u) << "the page's controls are shown";
+        int sticks = 0;
+        for (const auto& entry : page.TowerList()->Sticks) {
+            const GameObject* stick = entry.Get();
+            if (!stick) continue;
+            ++sticks;
+            const Rect box = ScreenBox(camera, *stick, screen);
+            EXPECT_GE(box.x, 0) << "the tower fits the width";
+            EXPECT_LE(box.x + box.width, screen.x);
+            EXPECT_GE(box.y, 0) << "and the height";
+            EXPECT_LE(box.y + box.height, screen.y);
+            for (const Button* b : buttons) {
+                const Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_FALSE(Overlap(box, r)) << b->gameObject().Name() << " covers a stick";
+            }
+            const Vec3 centre = camera.WorldToScreenPoint(stick->transform().Position(), screen);
+            EXPECT_EQ(ui.ButtonAt({centre.x, centre.y}), nullptr) << "a press on a stick goes to the stick";
+        }
+        EXPECT_EQ(sticks, rows * 3);
+    };
+    // From the page's first frame, before its components have started: a press may come then.
     world().Find("Canvas/HomePage")->GetComponent<HomePage>()->NewGame("solo");
-    Frame();
     GamePage& page = *world().Find("Canvas/GamePage")->GetComponent<GamePage>();
+    {
+        SCOPED_TRACE("the first frame");
+        check(page, 16);
+    }
+    Frame();
     for (int i = 0; i < 21; ++i) page.PlaceNewStick();  // seven more rows, as a long game gives
     ASSERT_EQ(page.TopRow, 22);
     Frame();
-    const Camera& camera = *world().MainCamera();
-    const auto buttons = ShownButtons(world());
-    ASSERT_GE(buttons.size(), 3u) << "the page's controls are shown";
-    auto& ui = *dynamic_cast<UiEventSystem*>(world().Ui());
-
-    int sticks = 0;
-    for (const auto& entry : page.TowerList()->Sticks) {
-        const GameObject* stick = entry.Get();
-        if (!stick) continue;
-        ++sticks;
-        const Rect box = ScreenBox(camera, *stick, screen);
-        EXPECT_GE(box.x, 0) << "the tower fits the width";
-        EXPECT_LE(box.x + box.width, screen.x);
-        EXPECT_GE(box.y, 0) << "and the height";
-        EXPECT_LE(box.y + box.height, screen.y);
-        for (const Button* b : buttons) {
-            const Rect r = b->gameObject().GetComponent<RectTransform>()->ScreenRect();
-            EXPECT_FALSE(Overlap(box, r)) << b->gameObject().Name() << " covers a stick";
-        }
-        const Vec3 centre = camera.WorldToScreenPoint(stick->transform().Position(), screen);
-        EXPECT_EQ(ui.ButtonAt({centre.x, centre.y}), nullptr) << "a press on a stick goes to the stick";
-    }
-    EXPECT_EQ(sticks, 23 * 3);
+    SCOPED_TRACE("seven rows more");
+    check(page, 23);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,

@@ -118,6 +118,8 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
                ButtonStyle::Primary)
         .AddListener(game, [](GamePage& g) { g.HideARPopup(); });
     game.ARPopup = arPopup;
+    // Hidden from the start: the page's first frame is drawn, and takes presses, before its Start runs.
+    arPopup.SetActive(false);
 
     GameObject& final = MakePanel(world, page, "FinalPopup", kDim);
     MakeCard(world, final, "FinalPanel", UiPlace{{0.5f, 0.5f}, {}, {460, 440}});
