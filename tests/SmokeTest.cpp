@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BuiltGameTest.h"
@@ -90,6 +92,19 @@ TEST_F(SmokeTest, BadCommandLinesAreRefusedBeforeTheRun) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(fs::exists(data_)) << "nothing ran";
     }
+}
+
+TEST_F(SmokeTest, WithoutADisplayTheWindowSaysSoInOneLine) {
+    // The game's environment without any display, as on a server; the test's own is put back.
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v), unsetenv(name);
+    const int code = Run({"--frames", "5", "--mute", "--data-dir", data_.string()});
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(code, 1) << "no invisible window that runs on";
+    const std::string err = Stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 // A PNG read back as RGB; (x, y) from the top left.

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/InputMapper.h"
@@ -59,12 +61,34 @@ SDL_GLContext CreateContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     return SDL_GL_CreateContext(window);
 }
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool ShowsNothing(const char* driver) {
+    const std::string_view d = driver ? driver : "";
+    return d == "offscreen" || d == "dummy" || d.empty();
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& why) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Without a display SDL falls back to drivers that show nothing, and the game would run on
+    // unseen; a driver the user names is taken as it is.
+    const bool guess = !options.offscreen && !EnvSet("SDL_VIDEODRIVER");
+    if (guess && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (guess && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "no display (only SDL's invisible video drivers work here)";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
