@@ -1,6 +1,9 @@
 #include "render/GlRenderer.h"
 
+#include <memory>
+
 #include "render/Gl.h"
+#include "render/ProceduralTextures.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
 #include "runtime/Camera.h"
@@ -12,7 +15,9 @@ struct GlRenderer::Impl {
     int width = 1, height = 1;
     GLuint framebuffer = 0, color = 0, depth = 0;
     std::string debugText;
-    SceneRenderer scene;
+    ProceduralPrefetch textures;  // ended last: its end waits for the images still being made
+    // Made at the first frame that shows the scene: a start on the home page needs none.
+    std::unique_ptr<SceneRenderer> scene;
     UiRenderer ui;
 
     ~Impl() { Release(); }
@@ -59,7 +64,10 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
     const Color sky = camera ? camera->background : Color{0, 0, 0, 1};
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!r.ui.HidesScene(world, r.width, r.height)) r.scene.Draw(world, r.width, r.height, stats_);
+    if (!r.ui.HidesScene(world, r.width, r.height)) {
+        if (!r.scene) r.scene = std::make_unique<SceneRenderer>();
+        r.scene->Draw(world, r.width, r.height, stats_);
+    }
     r.ui.Draw(world, r.width, r.height, stats_);
     r.ui.DrawOverlay(overlay, r.width, r.height, stats_);
     r.ui.DrawDebugText(r.debugText, r.width, r.height, stats_);

@@ -31,4 +31,9 @@ const TextureImage* ProceduralImage(std::string_view name) {
     return nullptr;
 }
 
+ProceduralPrefetch::ProceduralPrefetch() {
+    for (const TextureRecipe& recipe : kRecipes)
+        making_.push_back(std::async(std::launch::async, [name = recipe.name] { ProceduralImage(name); }));
+}
+
 }  // namespace st

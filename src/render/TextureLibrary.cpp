@@ -35,11 +35,8 @@ GLint GlWrap(WrapMode mode) {
 TextureLibrary::TextureLibrary() {
     TextureImage white(1, 1, 1);
     entries_.push_back({"", Upload(white), {}});
-    pending_.emplace_back();
-    for (const TextureRecipe& recipe : ProceduralTextures()) {
+    for (const TextureRecipe& recipe : ProceduralTextures())
         entries_.push_back({std::string(recipe.name), 0, recipe.look});
-        pending_.push_back(std::async(std::launch::async, [name = recipe.name] { return ProceduralImage(name); }));
-    }
     glGenSamplers(3, samplers_);
     for (WrapMode mode : {WrapMode::Repeat, WrapMode::Clamp, WrapMode::Mirror}) {
         const GLuint s = samplers_[static_cast<int>(mode)];
@@ -57,9 +54,9 @@ TextureLibrary::~TextureLibrary() {
 }
 
 const TextureLibrary::Entry& TextureLibrary::Ready(int index) {
-    const auto i = static_cast<std::size_t>(index);
-    if (pending_[i].valid()) entries_[i].texture = Upload(*pending_[i].get());
-    return entries_[i];
+    Entry& e = entries_[static_cast<std::size_t>(index)];
+    if (!e.texture) e.texture = Upload(*ProceduralImage(e.name));
+    return e;
 }
 
 int TextureLibrary::Find(std::string_view name) {

@@ -1,9 +1,8 @@
 #pragma once
 // The procedural textures on the GPU, each a 2D array with mipmaps, and one sampler per wrap
-// mode, so a material's wrap mode applies to its draws alone. The images are made on threads of
-// their own from the library's start and uploaded when first drawn (a menu over the whole screen
-// needs none). Needs the GL context current for its whole life.
-#include <future>
+// mode, so a material's wrap mode applies to its draws alone. Each is uploaded when first drawn,
+// its image made then if no ProceduralPrefetch has made it. Needs the GL context current for its
+// whole life.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +35,6 @@ public:
 
 private:
     std::vector<Entry> entries_;
-    std::vector<std::future<const TextureImage*>> pending_;  // by index; invalid once uploaded
     std::vector<std::string> unknown_;
     GLuint samplers_[3] = {};
 };
