@@ -1,6 +1,7 @@
 // The classic game end to end: the real scene, physics and UI, played through input.
 #include <gtest/gtest.h>
 
+#include "MainSceneRuntime.h"
 #include "app/ClassicBot.h"
 #include "app/RunObserver.h"
 #include "classic/GamePage.h"
@@ -15,11 +16,9 @@
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/ClassicBuilder.h"
-#include "scene/MainScene.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/MemoryPreferenceStore.h"
 #include "ui/RectTransform.h"
-#include "ui/UiEventSystem.h"
 
 namespace st::test {
 namespace {
@@ -29,12 +28,7 @@ protected:
     ClassicGameTest() : runtime(std::make_unique<MemoryPreferenceStore>(), 11) {
         LLEvent::Reset();
         LogsManager::SetServices(&recorder, &recorder);
-        runtime.SetWorldSetup([](World& w) {
-            w.SetPhysics(std::make_unique<BulletPhysics>(w));
-            w.SetUi(std::make_unique<UiEventSystem>(w));
-        });
-        RegisterMainScene({});
-        runtime.LoadScene(kMainScene);
+        LoadMainScene(runtime);
         Frame();  // the home page starts
     }
     ~ClassicGameTest() override {

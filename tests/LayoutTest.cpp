@@ -6,15 +6,14 @@
 #include <memory>
 #include <ostream>
 
+#include "MainSceneRuntime.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "menus/HomePage.h"
-#include "physics/BulletPhysics.h"
 #include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
-#include "scene/MainScene.h"
 #include "support/MemoryPreferenceStore.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
@@ -33,12 +32,7 @@ class LayoutTest : public ::testing::TestWithParam<Size> {
 protected:
     LayoutTest() : runtime(std::make_unique<MemoryPreferenceStore>(), 3) {
         LLEvent::Reset();
-        runtime.SetWorldSetup([](World& w) {
-            w.SetPhysics(std::make_unique<BulletPhysics>(w));
-            w.SetUi(std::make_unique<UiEventSystem>(w));
-        });
-        RegisterMainScene({});
-        runtime.LoadScene(kMainScene);
+        LoadMainScene(runtime);
         runtime.input().SetScreenSize(GetParam().pixels);
         Frame();
     }

@@ -8,19 +8,17 @@
 #include <ostream>
 #include <vector>
 
+#include "MainSceneRuntime.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "menus/HomePage.h"
-#include "physics/BulletPhysics.h"
 #include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/ClassicBuilder.h"
-#include "scene/MainScene.h"
 #include "support/MemoryPreferenceStore.h"
-#include "ui/UiEventSystem.h"
 
 namespace st::test {
 namespace {
@@ -40,12 +38,7 @@ class ViewGestureTest : public ::testing::TestWithParam<Gesture> {
 protected:
     ViewGestureTest() : runtime(std::make_unique<MemoryPreferenceStore>(), 5) {
         LLEvent::Reset();
-        runtime.SetWorldSetup([](World& w) {
-            w.SetPhysics(std::make_unique<BulletPhysics>(w));
-            w.SetUi(std::make_unique<UiEventSystem>(w));
-        });
-        RegisterMainScene({});
-        runtime.LoadScene(kMainScene);
+        LoadMainScene(runtime);
         Frame();
         world().Find("Canvas/HomePage")->GetComponent<HomePage>()->NewGame("solo");
         Frames(90);  // the tower settles

@@ -15,19 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneRuntime.h"
 #include "TestHelpers.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "menus/HomePage.h"
-#include "physics/BulletPhysics.h"
 #include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
-#include "scene/MainScene.h"
 #include "support/MemoryPreferenceStore.h"
 #include "ui/RectTransform.h"
-#include "ui/UiEventSystem.h"
 
 extern char** environ;
 
@@ -58,12 +56,7 @@ struct Pull {
 Pull PlanPull() {
     LLEvent::Reset();
     Runtime runtime(std::make_unique<MemoryPreferenceStore>(), 1);
-    runtime.SetWorldSetup([](World& w) {
-        w.SetPhysics(std::make_unique<BulletPhysics>(w));
-        w.SetUi(std::make_unique<UiEventSystem>(w));
-    });
-    RegisterMainScene({});
-    runtime.LoadScene(kMainScene);
+    LoadMainScene(runtime);
     runtime.input().SetScreenSize(kWindow);
     auto frame = [&] {
         runtime.input().BeginFrame();
