@@ -8,23 +8,6 @@
 
 namespace st {
 
-Button::Button(const Button& other) : ComponentT(other), interactable(other.interactable) {
-    for (const Listener& l : other.listeners_)
-        if (l.action) listeners_.push_back(l);
-}
-
-void Button::Click() {
-    // A listener may rebuild the list (a page re-wiring its controls): run a copy.
-    const auto listeners = listeners_;
-    for (const Listener& l : listeners) {
-        if (l.handler) {
-            world().Guard(*this, "Click", l.handler);
-        } else if (Component* target = l.target.Get(); target && l.action) {
-            world().Guard(*this, "Click", [&] { l.action(*target); });
-        }
-    }
-}
-
 void AspectRatioFitter::Update() {
     auto* rt = gameObject().GetComponent<RectTransform>();
     if (!rt || aspectRatio <= 0) return;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "runtime/Component.h"
 #include "runtime/Math.h"
+#include "ui/ClickEvent.h"
 
 namespace st {
 
@@ -34,37 +34,27 @@ public:
     Color color{1, 1, 1, 1};
 };
 
-/// Listeners run in the order added. One set in the scene acts on a target component and is
-/// kept by copies of the button, acting on the target's copy when the target was copied with
-/// it; one added by code at run time is the original's alone and copies start without it.
+/// A control: a press runs its click listeners (see ClickEvent).
 class Button : public ComponentT<Button> {
 public:
     bool interactable = true;
 
-    Button() = default;
-    Button(const Button& other);
-
     /// A click calls `action` on `target`, or nothing once `target` is gone. Returns this button.
     template <class T>
     Button& AddListener(T& target, std::type_identity_t<void (*)(T&)> action) {
-        listeners_.push_back({Ref<Component>(target), [action](Component& c) { action(static_cast<T&>(c)); }, {}});
+        onClick_.AddListener(target, action);
         return *this;
     }
     Button& AddListener(std::function<void()> handler) {
-        listeners_.push_back({{}, {}, std::move(handler)});
+        onClick_.AddListener(std::move(handler));
         return *this;
     }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveAllListeners() { onClick_.RemoveAllListeners(); }
     /// What a press on the button does: runs every listener.
-    void Click();
+    void Click() { onClick_.Invoke(*this, "Click"); }
 
 private:
-    struct Listener {
-        Ref<Component> target;  // with `action`: set in the scene
-        std::function<void(Component&)> action;
-        std::function<void()> handler;  // added at run time
-    };
-    std::vector<Listener> listeners_;
+    ClickEvent onClick_;
 };
 
 class AspectRatioFitter : public ComponentT<AspectRatioFitter> {
