@@ -1,0 +1,274 @@
+#include "stacking/StackTowerGamePage.h"
+
+#include "core/AdService.h"
+#include "core/IGameOverPopup.h"
+#include "core/LLEvent.h"
+#include "core/LogsManager.h"
+#include "physics/BoxCollider.h"
+#include "physics/RigidBody.h"
+#include "runtime/Debug.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/Random.h"
+#include "runtime/World.h"
+#include "stacking/CircleLoader.h"
+#include "stacking/StackTowerStickBehaviour.h"
+
+namespace st {
+
+namespace {
+constexpr const char* kTotalGameCount = "TotalGameCount";
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+void Destroy(World& world, Ref<GameObject>& o) {
+    if (o) world.Destroy(*o);
+    o = {};
+}
+}  // namespace
+
+AdService* StackTowerGamePage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
+IGameOverPopup* StackTowerGamePage::Popup() const { return dynamic_cast<IGameOverPopup*>(GameOverPopup.Get()); }
+
+StackTowerGamePage::Placement StackTowerGamePage::PlacementFor(int row, const GameObject* below) {
+    Placement p;
+    const Transform* b = below ? &below->transform() : nullptr;
+    const float y = static_cast<float>(row - 1) * 0.75f + 0.5f;
+    if (row % 2 != 0) {
+        p = {{-7.5f, y, b ? b->LocalPosition().z : 0}, 0, {}, -1, -1};
+    } else {
+        p = {{b ? b->LocalPosition().x : 0, y, 7.5f}, 90, {}, 1, 1};
+    }
+    // Turned a quarter against the row below, a stick takes its footprint by swapping x and z.
+    p.scale = b ? Vec3{b->LocalScale().z, 0.75f, b->LocalScale().x} : Vec3{4.5f, 0.75f, 4.5f};
+    return p;
+}
+
+void StackTowerGamePage::Start() {
+    LLEvent::On(
+        "StackTowerGame.StickDestroy", [this](StackTowerStickBehaviour*) { GameOver(); }, 1);
+}
+
+void StackTowerGamePage::Update() {
+    if (!_stack) return;
+    Transform& stack = _stack->transform();
+    const float ratio =
+        (_stackTargetPosition.y - stack.Position().y) / (_stackTargetPosition.y - _initialStackPosition.y);
+    // Not a number (start and target equal) or negative (overshot) snaps as well.
+    if (ratio > 0.05f)
+        stack.SetPosition(stack.Position() +
+                          (_stackTargetPosition - _initialStackPosition) / 0.15f * world().DeltaTime());
+    else
+        stack.SetPosition(_stackTargetPosition);
+}
+
+void StackTowerGamePage::DestroyGame() {
+    Destroy(world(), _stack);
+    Destroy(world(), _currentStick);
+    Destroy(world(), _fallingPart);
+    // An offer left from the last game would retry into this one.
+    Show(RetryPopup, false);
+    ++session_;
+}
+
+void StackTowerGamePage::NewGame() {
+    DestroyGame();
+    Show(TapObject, true);
+    Show(HomeButton, true);
+    ++_gameCount;
+    const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
+    LogsManager::LogEvent(
+        "NewGame", AnalyticsParams{{"game_mode", mode_}, {"game_count", _gameCount}, {"total_game_count", total}});
+    world().prefs().SetInt(kTotalGameCount, total);
+
+    if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
+    _pubCount -= 1;
+    Debug::Log("Count: " + std::to_string(_pubCount));
+    IGameOverPopup* popup = Popup();
+    if (_pubCount <= 0 && !(popup && popup->HasWatchedAds())) {
+        if (AdService* ads = Ads()) ads->showAd();
+        _pubCount = world().random().Range(2, 5);
+    }
+
+    _gameover = _gameStopped = _retried = false;
+    overNotified_ = false;
+    _topRowIndex = 2;
+    _currentStickIndex = 0;
+    if (popup) {
+        popup->Hide();
+        popup->SetCurrentGameMod(mode_);
+        popup->SetOnRestartCallback([this] { Restart(); });
+    }
+    _score = 0;
+    if (ScoreText) ScoreText->text = "0";
+    if (StackBasePrefab) {
+        GameObject& stack = world().Instantiate(*StackBasePrefab);
+        stack.SetActive(true);
+        _stack = stack;
+        _stackTargetPosition = _initialStackPosition = stack.transform().Position();
+    }
+    NotifyGameStarted();
+    CreateNewStick();
+}
+
+void StackTowerGamePage::CreateNewStick() {
+    if (_gameStopped || !_stack) return;
+    const int row = _topRowIndex;
+    _currentStickIndex = 1;
+    const GameObject* below = _currentStick.Get();
+    const GameObject* source = below ? below : StickPrefab.Get();
+    if (!source) return;
+    const Placement p = PlacementFor(row, below);
+    if (below) {
+        _previousStick = _currentStick;
+        // The kept stick is the template now and lends the copy a body; held still, it cannot be knocked off.
+        if (!_currentStick->GetComponent<RigidBody>()) {
+            auto& body = _currentStick->AddComponent<RigidBody>();
+            body.useGravity = false;
+            body.isKinematic = true;
+        }
+    }
+    GameObject& stick = world().Instantiate(*source, _stack.Get());
+    stick.SetName("stick_row_" + std::to_string(row));
+    stick.transform().SetLocalPosition(p.position);
+    stick.transform().SetLocalRotation(Quat::Euler(0, p.yaw, 0));
+    stick.transform().SetLocalScale(p.scale);
+    stick.SetActive(true);
+    if (auto* body = stick.GetComponent<RigidBody>()) {
+        body->useGravity = false;
+        body->isKinematic = false;
+    }
+    if (auto* behaviour = stick.GetComponent<StackTowerStickBehaviour>()) {
+        behaviour->rowNumber = row;
+        behaviour->rowPosition = _currentStickIndex;
+        behaviour->side = p.side;
+        behaviour->direction = p.direction;
+        behaviour->isFallingPart = false;
+        behaviour->SetEnabled(true);
+    }
+    if (auto* collider = stick.GetComponent<BoxCollider>()) collider->SetEnabled(false);
+    _currentStick = stick;
+    ++_topRowIndex;
+}
+
+void StackTowerGamePage::Tap() {
+    Show(TapObject, false);
+    // Before the first game there is no stick to stop.
+    if (_gameover || !_currentStick || !_stack) return;
+    GameObject& current = *_currentStick;
+    auto* behaviour = current.GetComponent<StackTowerStickBehaviour>();
+    if (!behaviour) return;
+    behaviour->SetEnabled(false);
+    if (auto* collider = current.GetComponent<BoxCollider>()) collider->SetEnabled(true);
+    if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = false;
+
+    GameObject& falling = world().Instantiate(current, _stack.Get());
+    falling.SetActive(false);
+    _fallingPart = falling;
+
+    behaviour->isFallingPart = false;
+    if (behaviour->CutStick(_previousStick.Get())) {
+        // Taken at the end of the frame: the next stick, copied from this one, still gets the body.
+        if (auto* body = current.GetComponent<RigidBody>()) current.RemoveComponent(*body);
+        falling.SetActive(true);
+        if (auto* body = falling.GetComponent<RigidBody>()) body->useGravity = true;
+        if (auto* piece = falling.GetComponent<StackTowerStickBehaviour>()) {
+            piece->isFallingPart = true;
+            piece->CutStick(_previousStick.Get());
+            piece->DisappearAfterDelay(1.5f);
+        }
+        ++_score;
+        if (ScoreText) ScoreText->text = std::to_string(_score);
+    } else {
+        if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = true;
+        behaviour->DisappearAfterDelay(0.5f);
+        _gameStopped = true;
+        Destroy(world(), _fallingPart);
+    }
+    CreateNewStick();
+    _initialStackPosition = _stack->transform().Position();
+    _stackTargetPosition.y -= kStackDrop;
+}
+
+void StackTowerGamePage::GameOver() {
+    LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    Destroy(world(), _currentStick);
+    _gameover = true;
+    if (_retried)
+        DisplayGameOverPopup();
+    else
+        DisplayRetryPopup();
+}
+
+void StackTowerGamePage::DisplayRetryPopup() {
+    LogsManager::LogEvent("DisplayRetryPopup", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    if (RetryPopup)
+        if (auto* loader = RetryPopup->GetComponent<CircleLoader>()) loader->Restart();
+    Show(RetryPopup, true);
+}
+
+void StackTowerGamePage::Retry() {
+    // Only while offered: a second press, or one after the offer went, would make a second stick.
+    if (!RetryPopup || !RetryPopup->ActiveSelf()) return;
+    LogsManager::LogEvent("Retry", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    _retried = true;
+    Show(RetryPopup, false);
+    AdService* ads = Ads();
+    if (!ads) return;
+    const Ref<StackTowerGamePage> self(*this);
+    const int session = session_;
+    const auto current = [self, session] { return self && self->session_ == session; };
+    ads->showRewardAd(
+        [self, current] {
+            if (!current()) return;  // the player has left that game
+            StackTowerGamePage& page = *self;
+            LogsManager::LogEvent("RetryRewardedAdComplete",
+                                  AnalyticsParams{{"game_mode", page.mode_}, {"score", page._score}});
+            Debug::Log("ad show complete");
+            page._gameover = page._gameStopped = false;
+            page._currentStick = page._previousStick;
+            page._topRowIndex -= 1;
+            page.CreateNewStick();
+        },
+        [self, current] {
+            if (!current()) return;
+            LogsManager::LogEvent("RetryRewardedAdError",
+                                  AnalyticsParams{{"game_mode", self->mode_}, {"score", self->_score}});
+            Debug::Log("got an error during ad showing");
+            self->DisplayGameOverPopup();
+        });
+}
+
+void StackTowerGamePage::DisplayGameOverPopup() {
+    Show(RetryPopup, false);
+    if (IGameOverPopup* popup = Popup()) {
+        popup->SetScore(_score);
+        popup->Display();
+    }
+    if (!overNotified_) {
+        overNotified_ = true;
+        NotifyGameOver(_score);
+    }
+}
+
+void StackTowerGamePage::Restart() {
+    LogsManager::LogEvent("Restart", AnalyticsParams{{"game_mode", mode_}});
+    NewGame();
+}
+
+void StackTowerGamePage::Clean() {
+    Show(HomeButton, false);
+    DestroyGame();
+    if (IGameOverPopup* popup = Popup()) popup->Hide();
+}
+
+int StackTowerGamePage::LiveSticks() const {
+    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<StackTowerStickBehaviour>().size()) : 0;
+}
+
+int StackTowerGamePage::LiveBodies() const {
+    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<RigidBody>().size()) : 0;
+}
+
+}  // namespace st
