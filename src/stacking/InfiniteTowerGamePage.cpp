@@ -1,0 +1,160 @@
+#include "stacking/InfiniteTowerGamePage.h"
+
+#include "core/AdService.h"
+#include "core/LLEvent.h"
+#include "core/LogsManager.h"
+#include "physics/RigidBody.h"
+#include "runtime/Debug.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/Random.h"
+#include "runtime/World.h"
+#include "stacking/InfiniteTowerStickBehaviour.h"
+
+namespace st {
+
+namespace {
+constexpr const char* kTotalGameCount = "TotalGameCount";
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+void Destroy(World& world, Ref<GameObject>& o) {
+    if (o) world.Destroy(*o);
+    o = {};
+}
+}  // namespace
+
+InfiniteTowerGamePage::Placement InfiniteTowerGamePage::PlacementFor(int row, int slot) {
+    // Each start lies 5 off its slot's centre in x and z, on the line of the stick's axis.
+    const bool odd = row % 2 == 1;
+    const auto s = static_cast<float>(slot);
+    const float y = static_cast<float>(row) * 0.75f;
+    return odd ? Placement{{-6 + s, y, 4 + s}, 45, -1} : Placement{{6 - s, y, 4 + s}, -45, 1};
+}
+
+void InfiniteTowerGamePage::Start() {
+    LLEvent::On(
+        "InfiniteTowerGame.StickDestroy", [this](InfiniteTowerStickBehaviour*) { GameOver(); }, 1);
+}
+
+void InfiniteTowerGamePage::DestroyGame() {
+    Destroy(world(), _stack);
+    Destroy(world(), _currentStick);
+    Destroy(world(), _fallingPart);
+}
+
+void InfiniteTowerGamePage::NewGame() {
+    DestroyGame();
+    Show(TapObject, true);
+    ++_gameCount;
+    const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
+    LogsManager::LogEvent(
+        "NewGame", AnalyticsParams{{"game_mode", mode_}, {"game_count", _gameCount}, {"total_game_count", total}});
+    world().prefs().SetInt(kTotalGameCount, total);
+    if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
+    _pubCount -= 1;
+    Debug::Log("Count: " + std::to_string(_pubCount));
+    if (_pubCount <= 0) {
+        if (auto* ads = dynamic_cast<AdService*>(AdManager.Get())) ads->showAd();
+        _pubCount = world().random().Range(2, 5);
+    }
+    _gameover = false;
+    overNotified_ = false;
+    _topRowIndex = 2;
+    _currentStickIndex = 0;
+    Show(GameOverPopup, false);
+    _score = 0;
+    if (ScoreText) ScoreText->text = "0";
+    if (StackBasePrefab) {
+        GameObject& stack = world().Instantiate(*StackBasePrefab);
+        stack.SetActive(true);
+        _stack = stack;
+    }
+    NotifyGameStarted();
+    CreateNewStick();
+}
+
+void InfiniteTowerGamePage::CreateNewStick() {
+    if (!_stack || !StickPrefab) return;
+    if (_currentStickIndex > 2) {
+        _topRowIndex += 1;
+        _currentStickIndex = 0;
+    }
+    const Placement p = PlacementFor(_topRowIndex, _currentStickIndex);
+    GameObject& stick = world().Instantiate(*StickPrefab, _stack.Get());
+    stick.transform().SetLocalPosition(p.position);
+    stick.transform().SetLocalRotation(Quat::Euler(0, p.yaw, 0));
+    stick.SetActive(true);
+    if (auto* behaviour = stick.GetComponent<InfiniteTowerStickBehaviour>()) {
+        behaviour->rowNumber = _topRowIndex;
+        behaviour->rowPosition = _currentStickIndex;
+        behaviour->side = p.side;
+    }
+    _currentStick = stick;
+    _currentStickIndex += 1;
+}
+
+void InfiniteTowerGamePage::Tap() {
+    Show(TapObject, false);
+    Debug::Log("MOUSE DOWN STACK GAME");
+    // Before the first game there is no stick to drop.
+    if (_gameover || !_currentStick) return;
+    GameObject& current = *_currentStick;
+    auto* behaviour = current.GetComponent<InfiniteTowerStickBehaviour>();
+    if (!behaviour) return;
+    behaviour->SetEnabled(false);
+    if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = true;
+    GameObject& falling = world().Instantiate(current, current.transform().Position(), current.transform().Rotation());
+    falling.SetActive(false);
+    _fallingPart = falling;
+    behaviour->isFallingPart = false;
+    if (behaviour->CutStick()) {
+        falling.SetActive(true);
+        if (auto* piece = falling.GetComponent<InfiniteTowerStickBehaviour>()) {
+            piece->isFallingPart = true;
+            piece->CutStick();
+        }
+        ++_score;
+        if (ScoreText) ScoreText->text = std::to_string(_score);
+    } else {
+        Destroy(world(), _fallingPart);
+    }
+    CreateNewStick();
+}
+
+void InfiniteTowerGamePage::GameOver() {
+    LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    Debug::Log("GameOver");
+    Destroy(world(), _currentStick);
+    _gameover = true;
+    if (GameOverScoreText) GameOverScoreText->text = std::to_string(_score);
+    Show(GameOverPopup, true);
+    // Each stick that reaches the table ends the game again; the game ends for its watcher once.
+    if (!overNotified_) {
+        overNotified_ = true;
+        NotifyGameOver(_score);
+    }
+}
+
+void InfiniteTowerGamePage::Restart() {
+    LogsManager::LogEvent("Restart", AnalyticsParams{{"game_mode", mode_}});
+    NewGame();
+}
+
+void InfiniteTowerGamePage::GoHome() {
+    LogsManager::LogEvent("GoHome", AnalyticsParams{{"game_mode", mode_}});
+    Show(HomePage, true);
+    DestroyGame();
+    gameObject().SetActive(false);
+}
+
+int InfiniteTowerGamePage::LiveSticks() const {
+    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>().size()) : 0;
+}
+
+int InfiniteTowerGamePage::LiveBodies() const {
+    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<RigidBody>().size()) : 0;
+}
+
+}  // namespace st
