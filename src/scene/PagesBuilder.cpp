@@ -8,8 +8,11 @@
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
 #include "runtime/World.h"
+#include "scene/StackingBuilder.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
+#include "stacking/InfiniteTowerGamePage.h"
+#include "stacking/StackTowerGamePage.h"
 
 namespace st {
 
@@ -52,7 +55,7 @@ GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
     MakeLabel(world, page, "Subtitle", "Pull a stick out. Keep the tower standing.", {{0.5f, 0.5f}, {0, 75}, {480, 36}},
               kSmall, kMuted);
 
-    // The games, a column in the lower half; the stacking games will join below.
+    // The games, a column in the lower half.
     struct Mode {
         const char* name;
         const char* caption;
@@ -69,6 +72,16 @@ GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
             .AddListener(home, m.start);
         y -= kControlHeight + 16;
     }
+    // The stacking games, side by side under the classic ones.
+    MakeButton(world, page, "StackButton", "STACK", {{0.5f, 0.5f}, {-94, y}, {172, kControlHeight}},
+               ButtonStyle::Secondary)
+        .AddListener(home, [](HomePage& h) { h.NewStackGame(); });
+    MakeButton(world, page, "InfiniteButton", "INFINITE", {{0.5f, 0.5f}, {94, y}, {172, kControlHeight}},
+               ButtonStyle::Secondary)
+        .AddListener([&world] {
+            if (GameObject* infinite = world.Find("Canvas/InfiniteTowerGamePage"))
+                if (auto* game = infinite->GetComponent<InfiniteTowerGamePage>()) game->Open();
+        });
     return page;
 }
 
@@ -172,7 +185,9 @@ PageRefs BuildPages(World& world, GameObject& towerTemplate, GameObject& stickTe
     refs.canvas = &canvas;
     GameObject& homeObject = BuildHome(world, canvas, refs.home);
     GameObject& gameObject = BuildGamePage(world, canvas, refs.game, *refs.home);
+    const StackingPages stacking = BuildStackingPages(world, canvas, *refs.home, ads);
     BuildPopup(world, canvas, refs.popup);
+    stacking.stack->GameOverPopup = refs.popup;
     // The shop's page arrives with the shop; its object exists so that controls can show it.
     GameObject& shop = MakeRect(world, canvas, "ShopPage");
     shop.SetActive(false);

@@ -6,9 +6,9 @@ namespace st {
 
 namespace {
 constexpr std::array kControls{
-    StartControl{"solo", "Canvas/HomePage/SoloButton"},
-    StartControl{"pvp", "Canvas/HomePage/PvpButton"},
-    StartControl{"pva", "Canvas/HomePage/PvaButton"},
+    StartControl{"solo", "Canvas/HomePage/SoloButton"},         StartControl{"pvp", "Canvas/HomePage/PvpButton"},
+    StartControl{"pva", "Canvas/HomePage/PvaButton"},           StartControl{"stack", "Canvas/HomePage/StackButton"},
+    StartControl{"infinite", "Canvas/HomePage/InfiniteButton"},
 };
 }  // namespace
 

@@ -149,6 +149,12 @@ void InfiniteTowerGamePage::GoHome() {
     gameObject().SetActive(false);
 }
 
+void InfiniteTowerGamePage::Open() {
+    Show(HomePage, false);
+    gameObject().SetActive(true);
+    NewGame();
+}
+
 int InfiniteTowerGamePage::LiveSticks() const {
     return _stack ? static_cast<int>(_stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>().size()) : 0;
 }

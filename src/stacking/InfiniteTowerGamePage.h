@@ -45,6 +45,8 @@ public:
     void NewGame();
     void Restart();
     void GoHome();
+    /// From the home page: hides it, shows this page and starts a game, as GoHome goes back.
+    void Open();
     /// A press on the play area: drops and cuts the sliding stick.
     void Tap();
 
