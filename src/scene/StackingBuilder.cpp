@@ -81,7 +81,7 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
     MakeTapHint(world, page, game.TapObject);
 
     GameObject& retry = MakePanel(world, page, "RetryPopup", kDim);
-    MakeCard(world, retry, "RetryPanel", UiPlace{{0.5f, 0.5f}, {}, {440, 470}});
+    MakeCard(world, retry, "RetryPanel", UiPlace{{0.5f, 0.5f}, {}, {460, 470}});
     MakeLabel(world, retry, "RetryTitle", "CONTINUE?", {{0.5f, 0.5f}, {0, 170}, {380, 60}}, 40, kCardText);
     MakePanel(world, retry, "RetryRingTrack", kCardControl, UiPlace{{0.5f, 0.5f}, {0, 50}, {130, 130}}, kRing);
     GameObject& ring =
@@ -92,7 +92,7 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
     loader.CircleLoaderImage = ringImage;
     // Let run out, the offer ends the game as a refusal would.
     loader.onDismiss.AddListener(game, [](StackTowerGamePage& g) { g.DisplayGameOverPopup(); });
-    MakeButton(world, retry, "RetryButton", "RETRY  \u00b7  WATCH AD", {{0.5f, 0.5f}, {0, -90}, {360, kControlHeight}},
+    MakeButton(world, retry, "RetryButton", "RETRY  \u00b7  WATCH AD", {{0.5f, 0.5f}, {0, -90}, {400, kControlHeight}},
                ButtonStyle::Primary)
         .AddListener(game, [](StackTowerGamePage& g) { g.Retry(); });
     MakeButton(world, retry, "RetryNoButton", "NO, THANKS", {{0.5f, 0.5f}, {0, -185}, {240, 72}}, ButtonStyle::OnCard)
