@@ -9,16 +9,15 @@
 #include "core/IGameOverPopup.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
+#include "core/NewGameBookkeeping.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
-#include "runtime/PreferenceStore.h"
 #include "runtime/Random.h"
 #include "runtime/World.h"
 
 namespace st {
 
 namespace {
-constexpr const char* kTotalGameCount = "TotalGameCount";
 
 void Show(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
@@ -54,20 +53,9 @@ void GamePage::OnDisable() { Show(Tower, false); }
 void GamePage::NewGame(const std::string& newMode) {
     Show(HomeButton, true);
     ++_gameCount;
-    const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
-    LogsManager::LogEvent(
-        "NewGame", AnalyticsParams{{"game_mode", newMode}, {"game_count", _gameCount}, {"total_game_count", total}});
-    world().prefs().SetInt(kTotalGameCount, total);
-
-    if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
-    _pubCount -= 1;
-    Debug::Log("Count: " + std::to_string(_pubCount));
+    LogNewGame(world(), newMode, _gameCount);
     IGameOverPopup* popup = Popup();
-    const bool watched = popup && popup->HasWatchedAds();
-    if (_pubCount <= 0 && !watched) {
-        if (AdService* ads = Ads()) ads->showAd();
-        _pubCount = world().random().Range(2, 5);
-    }
+    PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
 
     TopRow = 15;
     _currentStickOnTopRow = 3;

@@ -3,18 +3,15 @@
 #include "core/AdService.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
+#include "core/NewGameBookkeeping.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
-#include "runtime/PreferenceStore.h"
-#include "runtime/Random.h"
 #include "runtime/World.h"
 #include "stacking/InfiniteTowerStickBehaviour.h"
 
 namespace st {
 
 namespace {
-constexpr const char* kTotalGameCount = "TotalGameCount";
-
 void Show(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -48,24 +45,16 @@ void InfiniteTowerGamePage::NewGame() {
     DestroyGame();
     Show(TapObject, true);
     ++_gameCount;
-    const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
-    LogsManager::LogEvent(
-        "NewGame", AnalyticsParams{{"game_mode", mode_}, {"game_count", _gameCount}, {"total_game_count", total}});
-    world().prefs().SetInt(kTotalGameCount, total);
-    if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
-    _pubCount -= 1;
-    Debug::Log("Count: " + std::to_string(_pubCount));
-    if (_pubCount <= 0) {
-        if (auto* ads = dynamic_cast<AdService*>(AdManager.Get())) ads->showAd();
-        _pubCount = world().random().Range(2, 5);
-    }
+    LogNewGame(world(), mode_, _gameCount);
+    // No popup to ask: a due interstitial is always shown.
+    PaceInterstitial(world(), _pubCount, dynamic_cast<AdService*>(AdManager.Get()), false);
     _gameover = false;
     overNotified_ = false;
     _topRowIndex = 2;
     _currentStickIndex = 0;
     Show(GameOverPopup, false);
     _score = 0;
-    if (ScoreText) ScoreText->text = "0";
+    if (ScoreText) ScoreText->text = std::to_string(_score);
     if (StackBasePrefab) {
         GameObject& stack = world().Instantiate(*StackBasePrefab);
         stack.SetActive(true);

@@ -4,11 +4,10 @@
 #include "core/IGameOverPopup.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
+#include "core/NewGameBookkeeping.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
-#include "runtime/PreferenceStore.h"
-#include "runtime/Random.h"
 #include "runtime/World.h"
 #include "stacking/CircleLoader.h"
 #include "stacking/StackTowerStickBehaviour.h"
@@ -16,8 +15,6 @@
 namespace st {
 
 namespace {
-constexpr const char* kTotalGameCount = "TotalGameCount";
-
 void Show(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -77,19 +74,9 @@ void StackTowerGamePage::NewGame() {
     Show(TapObject, true);
     Show(HomeButton, true);
     ++_gameCount;
-    const int total = world().prefs().GetInt(kTotalGameCount, 0) + 1;
-    LogsManager::LogEvent(
-        "NewGame", AnalyticsParams{{"game_mode", mode_}, {"game_count", _gameCount}, {"total_game_count", total}});
-    world().prefs().SetInt(kTotalGameCount, total);
-
-    if (_pubCount == -1) _pubCount = world().random().Range(2, 5);
-    _pubCount -= 1;
-    Debug::Log("Count: " + std::to_string(_pubCount));
+    LogNewGame(world(), mode_, _gameCount);
     IGameOverPopup* popup = Popup();
-    if (_pubCount <= 0 && !(popup && popup->HasWatchedAds())) {
-        if (AdService* ads = Ads()) ads->showAd();
-        _pubCount = world().random().Range(2, 5);
-    }
+    PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
 
     _gameover = _gameStopped = _retried = false;
     overNotified_ = false;
@@ -101,7 +88,7 @@ void StackTowerGamePage::NewGame() {
         popup->SetOnRestartCallback([this] { Restart(); });
     }
     _score = 0;
-    if (ScoreText) ScoreText->text = "0";
+    if (ScoreText) ScoreText->text = std::to_string(_score);
     if (StackBasePrefab) {
         GameObject& stack = world().Instantiate(*StackBasePrefab);
         stack.SetActive(true);
