@@ -62,6 +62,29 @@ TEST_F(SmokeTest, BotRunWritesItsDataAndAReportThatAddsUp) {
     EXPECT_EQ(r["bodies_live"], r["sticks_live"]);
 }
 
+TEST_F(SmokeTest, TheBuiltInPlayerPlaysTheStackingGames) {
+    struct Case {
+        const char* start;
+        const char* endEvent;  // besides "GameOver"
+    };
+    for (const Case& c : {Case{"stack", "DisplayRetryPopup"}, Case{"infinite", "NewGame"}}) {
+        SCOPED_TRACE(c.start);
+        fs::remove_all(data_);
+        ASSERT_EQ(Run({"--headless", "--start", c.start, "--bot", "--games", "2", "--seed", "3", "--data-dir",
+                       data_.string(), "--report", report_.string()}),
+                  0)
+            << Stderr();
+        const nlohmann::json r = Report();
+        EXPECT_EQ(r["games_started"], 2);
+        EXPECT_EQ(r["games_over"], 2);
+        ASSERT_EQ(r["scores"].size(), 2u);
+        for (const auto& score : r["scores"]) EXPECT_GT(score.get<int>(), 0);
+        EXPECT_EQ(r["analytics"]["NewGame"], 2);
+        EXPECT_GE(r["analytics"].value("GameOver", 0), 2);
+        EXPECT_GE(r["analytics"].value(c.endEvent, 0), 2);
+    }
+}
+
 TEST_F(SmokeTest, StopSignalEndsTheRunLikeAQuit) {
     const pid_t pid = Start({"--headless", "--start", "solo", "--frames", "100000000", "--data-dir", data_.string(),
                              "--report", report_.string()});

@@ -87,10 +87,23 @@ TEST_F(StackingSceneTest, TheInfiniteTowerOpensFromHomeAndGoesBack) {
     auto& page = *world().Find("Canvas/InfiniteTowerGamePage")->GetComponent<InfiniteTowerGamePage>();
     EXPECT_TRUE(page.gameObject().ActiveSelf());
     EXPECT_FALSE(world().Find("Canvas/HomePage")->ActiveSelf());
-    for (int i = 0; i < 3; ++i) {
-        for (int f = 0; f < 20; ++f) Frame();
-        TapScreen();
+    // Tap whenever the sliding stick is nearly over its slot: each is a hit and rests on the stack.
+    for (int taps = 0; taps < 3;) {
+        ASSERT_TRUE(page._currentStick);
+        const auto& s = *page._currentStick->GetComponent<InfiniteTowerStickBehaviour>();
+        const Vec2 c = InfiniteTowerStickBehaviour::SlotCentre(s.side, s.rowPosition);
+        const Vec3 at = s.transform().Position();
+        if (std::fabs(Dot(Vec3{at.x - c.x, 0, at.z - c.y}, s.transform().Right())) < 0.2f) {
+            TapScreen();
+            ++taps;
+        } else {
+            Frame();
+        }
     }
+    for (int f = 0; f < 60; ++f) Frame();
+    EXPECT_EQ(page.Score(), 3);
+    EXPECT_FALSE(page.IsGameOver()) << "the sticks rest on the stack's block";
+    ASSERT_TRUE(page._currentStick);
     EXPECT_EQ(page._currentStick->GetComponent<InfiniteTowerStickBehaviour>()->rowNumber, 3) << "three to a row";
     Press("Canvas/InfiniteTowerGamePage/HomeButton");
     Frame();

@@ -63,7 +63,10 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     RegisterMainScene(config);
     runtime_->LoadScene(kMainScene);
 
-    if (options.bot) bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
+    if (options.bot && (options.start == "stack" || options.start == "infinite"))
+        stackingBot_.emplace(StackingBot::Options{options.games, options.seed});
+    else if (options.bot)
+        bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
     wallStart_ = std::chrono::steady_clock::now();
 }
 
@@ -81,7 +84,7 @@ bool GameSession::Over() const {
     if (runtime_->QuitRequested()) return true;
     if (options_.frames && runtime_->FrameCount() >= *options_.frames) return true;
     if (options_.seconds && gameSeconds_ + 1e-9 >= *options_.seconds) return true;
-    return bot_ && bot_->Done();
+    return (bot_ && bot_->Done()) || (stackingBot_ && stackingBot_->Done());
 }
 
 bool GameSession::Frame(float dt) {
@@ -92,6 +95,7 @@ bool GameSession::Frame(float dt) {
     // The home page starts in the first frame; the start control is pressed after it.
     if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
+    if (stackingBot_) stackingBot_->Feed(runtime.world(), runtime.input());
     if (feed_) feed_(runtime.world(), runtime.input());
     runtime.Frame(dt);
     networkA_->Advance(dt);

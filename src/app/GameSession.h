@@ -12,6 +12,7 @@
 #include "app/GameOptions.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/StackingBot.h"
 
 namespace st {
 
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<SimulatedAdNetworkB> networkB_;
     RunObserver observer_;
     std::optional<ClassicBot> bot_;
+    std::optional<StackingBot> stackingBot_;  // for the stacking games
     std::function<void(World&, Input&)> feed_;
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point wallStart_;

@@ -356,8 +356,9 @@ void World::DispatchContact(Collider& a, Collider& b) {
     auto notify = [this](Collider& self, Collider& other) {
         Ref<Collider> otherRef(&other);
         auto comps = self.gameObject().components_;
+        // Disabled components hear contacts too: a stick stopped by a tap still meets the table.
         for (auto& c : comps) {
-            if (!c->live_ || c->Expired() || !otherRef || other.Expired()) continue;
+            if (c->Expired() || !self.gameObject().ActiveInHierarchy() || !otherRef || other.Expired()) continue;
             Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
         }
     };

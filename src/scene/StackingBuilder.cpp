@@ -47,10 +47,18 @@ GameObject& BuildStackBase(World& world) {
     return base;
 }
 
-// The infinite tower's slots read world coordinates: its stack lies at the origin, unturned, on the table.
+// The infinite tower's slots read world coordinates: its stack lies at the origin, unturned, on the
+// table. Its block is row 1, square and turned 45 degrees so that the sticks of both rows rest on
+// it: a stick of the game that reaches the table ends it.
 GameObject& BuildInfiniteBase(World& world) {
     GameObject& base = world.CreateTemplate("InfiniteBase");
-    base.transform().SetPosition({0, classic_layout::kTableTop - 0.75f, 0});
+    base.transform().SetPosition({0, classic_layout::kTableTop - 0.375f, 0});
+    GameObject& block = world.CreateObject("InfiniteBlock", &base);
+    block.transform().SetLocalPosition({0, 0.75f, 0});
+    block.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
+    block.transform().SetLocalScale({4.5f, 0.75f, 4.5f});
+    block.AddComponent<MeshRenderer>().material = kWood;
+    block.AddComponent<BoxCollider>();
     return base;
 }
 

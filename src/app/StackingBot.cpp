@@ -1,0 +1,114 @@
+#include "app/StackingBot.h"
+
+#include <cmath>
+
+#include "runtime/GameObject.h"
+#include "runtime/World.h"
+#include "stacking/InfiniteTowerGamePage.h"
+#include "stacking/InfiniteTowerStickBehaviour.h"
+#include "stacking/StackTowerGamePage.h"
+#include "stacking/StackTowerStickBehaviour.h"
+#include "ui/RectTransform.h"
+
+namespace st {
+
+namespace {
+constexpr float kOnPurposeLate = 0.06f;  // of sticks stopped far off their place, so games end
+
+bool Shown(World& world, const char* path) {
+    const GameObject* o = world.Find(path);
+    return o && o->ActiveInHierarchy();
+}
+}  // namespace
+
+bool StackingBot::Press(World& world, Input& input, const char* path) {
+    GameObject* o = world.Find(path);
+    if (!o || !o->ActiveInHierarchy()) return false;
+    const auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) return false;
+    pointer_ = rt->ScreenRect().Center();
+    input.PointerDown(pointer_);
+    release_ = true;
+    cooldown_ = 10;
+    return true;
+}
+
+void StackingBot::Tap(World& world, Input& input) {
+    // The play area's middle, clear of the score and the controls at the top and bottom.
+    pointer_ = world.ScreenSize() * 0.5f;
+    input.PointerDown(pointer_);
+    release_ = true;
+    cooldown_ = 3;
+}
+
+float StackingBot::Aim(const void* stick, float length, int score) {
+    if (stick != aimedAt_) {
+        aimedAt_ = stick;
+        // Never the first of a game: every game scores.
+        aim_ = score > 0 && random_.Value() < kOnPurposeLate
+                   ? length * 1.2f
+                   : (static_cast<float>(random_.Value()) - 0.5f) * 0.3f * length;
+    }
+    return aim_;
+}
+
+void StackingBot::GameEnded(World& world, Input& input, const char* restart) {
+    if (!overSeen_) {
+        overSeen_ = true;
+        ++gamesEnded_;
+        cooldown_ = 30;  // a player reads the score first
+        return;
+    }
+    if (gamesEnded_ >= options_.games) {
+        done_ = true;
+        return;
+    }
+    if (Press(world, input, restart)) overSeen_ = false;
+}
+
+void StackingBot::Feed(World& world, Input& input) {
+    if (release_) {
+        input.PointerUp(pointer_);
+        release_ = false;
+        return;
+    }
+    if (done_ || cooldown_-- > 0) return;
+    if (Shown(world, "Canvas/AdCard")) return;  // an advertisement plays out
+    if (Shown(world, "Canvas/StackTowerGamePage")) PlayStack(world, input);
+    if (Shown(world, "Canvas/InfiniteTowerGamePage")) PlayInfinite(world, input);
+}
+
+void StackingBot::PlayStack(World& world, Input& input) {
+    if (Shown(world, "Canvas/GameOverPopup"))
+        return GameEnded(world, input, "Canvas/GameOverPopup/GameOverRestartButton");
+    if (Press(world, input, "Canvas/StackTowerGamePage/RetryPopup/RetryButton")) return;
+    auto* page = world.Find("Canvas/StackTowerGamePage")->GetComponent<StackTowerGamePage>();
+    if (!page || page->IsGameOver() || !page->_currentStick) return;
+    const GameObject& stick = *page->_currentStick;
+    const auto* behaviour = stick.GetComponent<StackTowerStickBehaviour>();
+    if (!behaviour || !behaviour->Enabled()) return;
+    const GameObject* below = page->_previousStick.Get();
+    const Vec3 at = stick.transform().LocalPosition();
+    const Vec3 p = below ? below->transform().LocalPosition() : Vec3{};
+    const float length = below ? below->transform().LocalScale().z : StackTowerStickBehaviour::kNoneLength;
+    const float offset = behaviour->side == 1 ? at.z - p.z : at.x - p.x;
+    // The slide covers 0.1 a frame: stop within half of that of the aim.
+    if (std::fabs(offset - Aim(&stick, length, page->Score())) < 0.06f) Tap(world, input);
+}
+
+void StackingBot::PlayInfinite(World& world, Input& input) {
+    if (Shown(world, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup"))
+        return GameEnded(world, input, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup/InfiniteRestartButton");
+    auto* page = world.Find("Canvas/InfiniteTowerGamePage")->GetComponent<InfiniteTowerGamePage>();
+    if (!page || page->IsGameOver() || !page->_currentStick) return;
+    const GameObject& stick = *page->_currentStick;
+    const auto* behaviour = stick.GetComponent<InfiniteTowerStickBehaviour>();
+    if (!behaviour || !behaviour->Enabled()) return;
+    const Vec2 c = InfiniteTowerStickBehaviour::SlotCentre(behaviour->side, behaviour->rowPosition);
+    const Vec3 at = stick.transform().Position();
+    const float offset = Dot(Vec3{at.x - c.x, 0, at.z - c.y}, stick.transform().Right());
+    if (std::fabs(offset - Aim(&stick, InfiniteTowerStickBehaviour::kSlotLength, page->Score())) < 0.05f)
+        Tap(world, input);
+}
+
+}  // namespace st

@@ -1,0 +1,51 @@
+#pragma once
+// A built-in player for the stacking games, through the input a person gives: a press on the
+// play area when the sliding stick is nearly over its place (a little off, and now and then late
+// on purpose), RETRY when the stack tower offers it, and the game-over popup's restart until
+// enough games have ended. Feed() runs before each frame.
+#include <cstdint>
+
+#include "runtime/Input.h"
+#include "runtime/Math.h"
+#include "runtime/Random.h"
+
+namespace st {
+
+class World;
+
+class StackingBot {
+public:
+    struct Options {
+        int games = 1;
+        std::uint64_t seed = 0;
+    };
+    explicit StackingBot(Options options) : options_(options), random_(options.seed ^ 0x57ac4b07ULL) {}
+
+    void Feed(World& world, Input& input);
+    bool Done() const { return done_; }
+    int GamesEnded() const { return gamesEnded_; }
+
+private:
+    void PlayStack(World& world, Input& input);
+    void PlayInfinite(World& world, Input& input);
+    // Presses the control at `path` if it is shown; false otherwise.
+    bool Press(World& world, Input& input, const char* path);
+    void Tap(World& world, Input& input);
+    // The player ends a game at its popup: counts it, then restarts or stops.
+    void GameEnded(World& world, Input& input, const char* restart);
+    // Where along its slide the player means to stop the next stick, drawn once per stick.
+    float Aim(const void* stick, float length, int score);
+
+    Options options_;
+    Random random_;
+    int gamesEnded_ = 0;
+    bool done_ = false;
+    bool release_ = false;
+    bool overSeen_ = false;
+    int cooldown_ = 0;
+    const void* aimedAt_ = nullptr;
+    float aim_ = 0;
+    Vec2 pointer_{};
+};
+
+}  // namespace st
