@@ -4,6 +4,7 @@
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "core/NewGameBookkeeping.h"
+#include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
 #include "runtime/World.h"
@@ -75,6 +76,8 @@ void InfiniteTowerGamePage::CreateNewStick() {
     stick.transform().SetLocalPosition(p.position);
     stick.transform().SetLocalRotation(Quat::Euler(0, p.yaw, 0));
     stick.SetActive(true);
+    // Off while it slides, at the height of its row: touching the tower, it would keep it awake.
+    if (auto* collider = stick.GetComponent<BoxCollider>()) collider->SetEnabled(false);
     if (auto* behaviour = stick.GetComponent<InfiniteTowerStickBehaviour>()) {
         behaviour->rowNumber = _topRowIndex;
         behaviour->rowPosition = _currentStickIndex;
@@ -93,6 +96,7 @@ void InfiniteTowerGamePage::Tap() {
     auto* behaviour = current.GetComponent<InfiniteTowerStickBehaviour>();
     if (!behaviour) return;
     behaviour->SetEnabled(false);
+    if (auto* collider = current.GetComponent<BoxCollider>()) collider->SetEnabled(true);
     if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = true;
     GameObject& falling = world().Instantiate(current, current.transform().Position(), current.transform().Rotation());
     falling.SetActive(false);
@@ -103,6 +107,8 @@ void InfiniteTowerGamePage::Tap() {
         if (auto* piece = falling.GetComponent<InfiniteTowerStickBehaviour>()) {
             piece->isFallingPart = true;
             piece->CutStick();
+            // One that never reaches the table (caught on the tower, or of no length) goes all the same.
+            piece->DisappearAfterDelay(kFallingPartLife);
         }
         ++_score;
         if (ScoreText) ScoreText->text = std::to_string(_score);

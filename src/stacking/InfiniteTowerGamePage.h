@@ -18,6 +18,7 @@ class AdService;
 class InfiniteTowerGamePage : public ComponentT<InfiniteTowerGamePage>, public IGamePage {
 public:
     static constexpr const char* kMode = "infinite_tower";
+    static constexpr float kFallingPartLife = 3;  // seconds
 
     // Set in the scene.
     Ref<GameObject> StackBasePrefab;

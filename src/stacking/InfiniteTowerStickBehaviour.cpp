@@ -50,6 +50,11 @@ bool InfiniteTowerStickBehaviour::CutStick() {
     return true;
 }
 
+Routine InfiniteTowerStickBehaviour::RemoveAfter(float time) {
+    co_await WaitSeconds{time};
+    Disappear();
+}
+
 void InfiniteTowerStickBehaviour::OnContactBegin(Collider& other) {
     if (other.Name() == "Table" && rowNumber != 0) Disappear();
 }

@@ -6,6 +6,7 @@
 // "InfiniteTowerGame.StickDestroy". The slot and the slide read world coordinates.
 #include "runtime/Component.h"
 #include "runtime/Math.h"
+#include "runtime/Routine.h"
 
 namespace st {
 
@@ -24,11 +25,14 @@ public:
     /// True on a hit, after which the stick is the kept piece or, with isFallingPart, the part
     /// beyond the slot's end; false on a miss, which changes nothing.
     bool CutStick();
+    /// Removes the stick, silently if it is a falling piece, after `time` seconds of game time.
+    void DisappearAfterDelay(float time) { StartRoutine(RemoveAfter(time)); }
     /// World (x, z) of the centre of slot `rowPosition` in a row of `side`.
     static Vec2 SlotCentre(int side, int rowPosition);
     int Direction() const { return _direction; }
 
 private:
+    Routine RemoveAfter(float time);
     void Disappear();
     int _direction = -1;
 };

@@ -56,7 +56,7 @@ void StackTowerGamePage::Update() {
     if (ratio > 0.05f)
         stack.SetPosition(stack.Position() +
                           (_stackTargetPosition - _initialStackPosition) / 0.15f * world().DeltaTime());
-    else
+    else if (stack.Position() != _stackTargetPosition)  // at rest, the stack's subtree stays untouched
         stack.SetPosition(_stackTargetPosition);
 }
 
@@ -64,6 +64,7 @@ void StackTowerGamePage::DestroyGame() {
     Destroy(world(), _stack);
     Destroy(world(), _currentStick);
     Destroy(world(), _fallingPart);
+    keptColliders_.clear();
     // An offer left from the last game would retry into this one.
     Show(RetryPopup, false);
     ++session_;
@@ -158,6 +159,12 @@ void StackTowerGamePage::Tap() {
     if (behaviour->CutStick(_previousStick.Get())) {
         // Taken at the end of the frame: the next stick, copied from this one, still gets the body.
         if (auto* body = current.GetComponent<RigidBody>()) current.RemoveComponent(*body);
+        keptColliders_.emplace_back(current);
+        if (keptColliders_.size() > kKeptColliders) {
+            if (GameObject* deep = keptColliders_.front().Get())
+                if (auto* collider = deep->GetComponent<BoxCollider>()) collider->SetEnabled(false);
+            keptColliders_.pop_front();
+        }
         falling.SetActive(true);
         if (auto* body = falling.GetComponent<RigidBody>()) body->useGravity = true;
         if (auto* piece = falling.GetComponent<StackTowerStickBehaviour>()) {

@@ -3,6 +3,7 @@
 // each tap cuts the sliding stick against the one below and glides the stack down; a stick that
 // misses falls and its removal ends the game, which offers one retry for a rewarded ad per game
 // before the shared game-over popup.
+#include <deque>
 #include <string>
 
 #include "core/IGamePage.h"
@@ -88,6 +89,10 @@ private:
     IGameOverPopup* Popup() const;
 
     std::string mode_ = kMode;
+    // The last kept sticks, the only ones a falling piece can reach; those below give up their
+    // colliders, which the glide would otherwise move in the physics world every frame.
+    static constexpr std::size_t kKeptColliders = 3;
+    std::deque<Ref<GameObject>> keptColliders_;
     // Counts games started and left: an ad's callback for an earlier one finds it changed.
     int session_ = 0;
     bool overNotified_ = false;
