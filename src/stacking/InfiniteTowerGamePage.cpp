@@ -9,19 +9,12 @@
 #include "runtime/Debug.h"
 #include "runtime/World.h"
 #include "stacking/InfiniteTowerStickBehaviour.h"
+#include "stacking/PageObjects.h"
 
 namespace st {
 
-namespace {
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-void Destroy(World& world, Ref<GameObject>& o) {
-    if (o) world.Destroy(*o);
-    o = {};
-}
-}  // namespace
+using page_objects::Destroy;
+using page_objects::Show;
 
 InfiniteTowerGamePage::Placement InfiniteTowerGamePage::PlacementFor(int row, int slot) {
     // Each start lies 5 off its slot's centre in x and z, on the line of the stick's axis.

@@ -10,20 +10,13 @@
 #include "runtime/Debug.h"
 #include "runtime/World.h"
 #include "stacking/CircleLoader.h"
+#include "stacking/PageObjects.h"
 #include "stacking/StackTowerStickBehaviour.h"
 
 namespace st {
 
-namespace {
-void Show(const Ref<GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-void Destroy(World& world, Ref<GameObject>& o) {
-    if (o) world.Destroy(*o);
-    o = {};
-}
-}  // namespace
+using page_objects::Destroy;
+using page_objects::Show;
 
 AdService* StackTowerGamePage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
 IGameOverPopup* StackTowerGamePage::Popup() const { return dynamic_cast<IGameOverPopup*>(GameOverPopup.Get()); }
