@@ -114,6 +114,11 @@ protected:
         runtime.SetWorldSetup([](World& w) { w.SetPhysics(std::make_unique<BulletPhysics>(w)); });
         World& w = runtime.ResetWorld();
         GameObject& base = w.CreateTemplate("InfiniteBase");
+        GameObject& block = w.CreateObject("InfiniteBlock", &base);
+        block.transform().SetLocalPosition({0, 0.75f, 0});
+        block.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
+        block.transform().SetLocalScale({4.5f, 0.75f, 4.5f});
+        block.AddComponent<BoxCollider>();
         GameObject& stick = w.CreateTemplate("InfiniteStick");
         stick.transform().SetLocalScale({4.25f, 0.75f, 1.4f});
         stick.AddComponent<RigidBody>().useGravity = false;
@@ -209,6 +214,32 @@ TEST_F(InfiniteTowerPageTest, EveryStickOnTheTableEndsTheGameAgainButOnceForItsW
     EXPECT_EQ(Current().rowNumber, 2);
     EXPECT_EQ(Current().rowPosition, 0);
     EXPECT_EQ(started, 2);
+}
+
+TEST_F(InfiniteTowerPageTest, ATallTowerOfGoodDropsComesToRestAndStaysPut) {
+    page->NewGame();
+    Step();
+    constexpr int kSticks = 300;  // 100 rows: left to itself, such a tower shakes itself down
+    for (int i = 0; i < kSticks; ++i) {
+        TapAt(0);
+        for (int f = 0; f < 19; ++f) Step();
+    }
+    for (int f = 0; f < 300; ++f) Step();
+    ASSERT_FALSE(page->IsGameOver());
+    int dynamic = 0;
+    for (InfiniteTowerStickBehaviour* s : page->_stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>()) {
+        if (s == &Current()) continue;
+        const Vec2 c = InfiniteTowerStickBehaviour::SlotCentre(s->side, s->rowPosition);
+        const Vec3 at = s->transform().Position();
+        EXPECT_LT(std::hypot(at.x - c.x, at.z - c.y), 0.01f) << "row " << s->rowNumber;
+        EXPECT_NEAR(at.y, 0.75f * static_cast<float>(s->rowNumber), 0.01f) << "row " << s->rowNumber;
+        if (const auto* body = s->gameObject().GetComponent<RigidBody>()) {
+            ++dynamic;
+            EXPECT_TRUE(body->IsSleeping()) << "row " << s->rowNumber;
+        }
+    }
+    EXPECT_GT(dynamic, 0) << "the rows under play stay dynamic";
+    EXPECT_LE(dynamic, 3 * (InfiniteTowerGamePage::kSettledDepth + 1));
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void InfiniteTowerGamePage::CreateNewStick() {
     if (_currentStickIndex > 2) {
         _topRowIndex += 1;
         _currentStickIndex = 0;
+        SettleLowRows();
     }
     const Placement p = PlacementFor(_topRowIndex, _currentStickIndex);
     GameObject& stick = world().Instantiate(*StickPrefab, _stack.Get());
@@ -78,6 +79,21 @@ void InfiniteTowerGamePage::CreateNewStick() {
     }
     _currentStick = stick;
     _currentStickIndex += 1;
+}
+
+void InfiniteTowerGamePage::SettleLowRows() {
+    // A tall tower of dynamic sticks never comes to rest: its jitter grows with its height until it
+    // topples by itself. What lies this deep under the play has nothing left to do but stand.
+    const int deepest = _topRowIndex - kSettledDepth;
+    for (InfiniteTowerStickBehaviour* stick : _stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>()) {
+        if (stick->isFallingPart || stick->rowNumber > deepest) continue;
+        GameObject& object = stick->gameObject();
+        auto* body = object.GetComponent<RigidBody>();
+        if (!body || object.IsDestroyed()) continue;
+        const Vec3 v = body->Velocity(), w = body->AngularVelocity();
+        if (Dot(v, v) > kSettleSpeed * kSettleSpeed || Dot(w, w) > kSettleSpeed * kSettleSpeed) continue;
+        object.RemoveComponent(*body);
+    }
 }
 
 void InfiniteTowerGamePage::Tap() {

@@ -19,6 +19,11 @@ class InfiniteTowerGamePage : public ComponentT<InfiniteTowerGamePage>, public I
 public:
     static constexpr const char* kMode = "infinite_tower";
     static constexpr float kFallingPartLife = 3;  // seconds
+    /// Rows this far under the row being filled stand still for good: their sticks lose their
+    /// rigid bodies and keep their colliders, so the tower's cost and jitter stop growing with it.
+    static constexpr int kSettledDepth = 8;
+    /// A stick still moving faster than this (units per second) is left to come to rest first.
+    static constexpr float kSettleSpeed = 0.5f;
 
     // Set in the scene.
     Ref<GameObject> StackBasePrefab;
@@ -70,6 +75,7 @@ public:
 
 private:
     void CreateNewStick();
+    void SettleLowRows();
     void GameOver();
     void DestroyGame();
 
