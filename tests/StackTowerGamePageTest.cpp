@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/AdService.h"
@@ -173,6 +174,24 @@ TEST_F(StackTowerGamePageTest, HitsKeepTheOverlapScoreAndGlideTheStackDown) {
     Step(90);
     EXPECT_EQ(page->LiveSticks(), 2) << "the falling piece is gone after 1.5 s";
     EXPECT_EQ(Count("GameOver"), 0) << "and said nothing";
+}
+
+TEST_F(StackTowerGamePageTest, TheTableGoesDownWithTheGlideAndTheRowInPlayStaysInView) {
+    GameObject& table = world().CreateObject("Table");
+    table.transform().SetPosition({0, 2, 0});
+    page->Ground = table;
+    page->NewGame();
+    Step();
+    ASSERT_TRUE(page->ViewHeight());
+    for (int i = 0; i < 3; ++i) {
+        TapAt(0);
+        Step(20);
+    }
+    EXPECT_NEAR(table.transform().Position().y, 2 - 3 * StackTowerGamePage::kStackDrop, 1e-4f);
+    EXPECT_NEAR(*page->ViewHeight(), Current().transform().Position().y, 1e-4f) << "the view centres the row in play";
+    page->Clean();
+    EXPECT_EQ(table.transform().Position(), (Vec3{0, 2, 0}));
+    EXPECT_FALSE(page->ViewHeight()) << "no game, no height to follow";
 }
 
 TEST_F(StackTowerGamePageTest, AMissOffersOneRetryThatGoesOnFromTheLastKeptStick) {

@@ -82,12 +82,15 @@ TEST_F(StackingSceneTest, TheStackTowerOpensFromHomeAndTapsThroughTheScreenCut) 
 }
 
 TEST_F(StackingSceneTest, TheInfiniteTowerOpensFromHomeAndGoesBack) {
+    const auto eye = [this] { return world().MainCamera()->transform().Position().y; };
+    const float homeEye = eye();
     Press("Canvas/HomePage/InfiniteButton");
     Frame();
     auto& page = *world().Find("Canvas/InfiniteTowerGamePage")->GetComponent<InfiniteTowerGamePage>();
     EXPECT_TRUE(page.gameObject().ActiveSelf());
     EXPECT_FALSE(world().Find("Canvas/HomePage")->ActiveSelf());
     // Tap whenever the sliding stick is nearly over its slot: each is a hit and rests on the stack.
+    float rowTwoEye = 0;
     for (int taps = 0; taps < 3;) {
         ASSERT_TRUE(page._currentStick);
         const auto& s = *page._currentStick->GetComponent<InfiniteTowerStickBehaviour>();
@@ -96,11 +99,16 @@ TEST_F(StackingSceneTest, TheInfiniteTowerOpensFromHomeAndGoesBack) {
         if (std::fabs(Dot(Vec3{at.x - c.x, 0, at.z - c.y}, s.transform().Right())) < 0.2f) {
             TapScreen();
             ++taps;
+            if (taps == 2) {
+                for (int f = 0; f < 300; ++f) Frame();
+                rowTwoEye = eye();
+            }
         } else {
             Frame();
         }
     }
-    for (int f = 0; f < 60; ++f) Frame();
+    for (int f = 0; f < 300; ++f) Frame();
+    EXPECT_NEAR(eye() - rowTwoEye, 0.75f, 0.01f) << "the view rises with the row in play";
     EXPECT_EQ(page.Score(), 3);
     EXPECT_FALSE(page.IsGameOver()) << "the sticks rest on the stack's block";
     ASSERT_TRUE(page._currentStick);
@@ -109,6 +117,8 @@ TEST_F(StackingSceneTest, TheInfiniteTowerOpensFromHomeAndGoesBack) {
     Frame();
     EXPECT_TRUE(world().Find("Canvas/HomePage")->ActiveSelf());
     EXPECT_FALSE(page.gameObject().ActiveSelf());
+    for (int f = 0; f < 300; ++f) Frame();
+    EXPECT_NEAR(eye(), homeEye, 0.01f) << "and comes back down at home";
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ void OrbitView::Level() {
 }
 
 void OrbitView::Apply() {
-    const float state[5] = {_turn, _tilt, _zoom, _pan.x, _pan.y};
-    if (_applied && std::equal(state, state + 5, _appliedState)) return;  // nothing moved: keep the pose
-    std::copy(state, state + 5, _appliedState);
+    const float state[6] = {_turn, _tilt, _zoom, _pan.x, _pan.y, Rise};
+    if (_applied && std::equal(state, state + 6, _appliedState)) return;  // nothing moved: keep the pose
+    std::copy(state, state + 6, _appliedState);
     _applied = true;
     // The rigs keep their own pose under this object: turning, scaling and moving it about the
     // pivot carries them along their orbit, closer as the zoom grows.
@@ -58,7 +58,7 @@ void OrbitView::Apply() {
     Transform& t = transform();
     t.SetLocalScale({scale, scale, scale});
     t.SetLocalRotation(rotation);
-    t.SetLocalPosition(Pivot + pan - rotation * (Pivot * scale));
+    t.SetLocalPosition(Pivot + pan - rotation * (Pivot * scale) + Vec3{0, Rise, 0});
 }
 
 }  // namespace st

@@ -22,6 +22,8 @@ public:
     float MaxPan = 5;  // world units, each way
     /// World units the view moves per unit the control moves.
     float PanScale = 1;
+    /// World units the whole view is raised, for play that grows upward.
+    float Rise = 0;
 
     void Start() override;
     void Update() override;
@@ -38,7 +40,7 @@ private:
     float _turn = 0, _tilt = 0, _zoom = 1;
     Vec2 _pan{};
     bool _applied = false;
-    float _appliedState[5] = {};
+    float _appliedState[6] = {};
 };
 
 }  // namespace st

@@ -2,6 +2,7 @@
 // What the home page, the built-in players and the run report know of a game page: start a game,
 // tidy up on leaving, and read the game's state. A watcher hears each game's start and end
 // exactly once, in the frame they happen.
+#include <optional>
 #include <string>
 
 namespace st {
@@ -31,6 +32,9 @@ public:
     virtual int LiveSticks() const = 0;
     /// Those of them that have a rigid body.
     virtual int LiveBodies() const = 0;
+    /// The world height the view should centre on while the page is shown, for play that grows
+    /// upward; none keeps the view's own framing.
+    virtual std::optional<float> ViewHeight() const { return std::nullopt; }
 
     /// Not owned; must outlive the page or be cleared first.
     void SetWatcher(GameWatcher* watcher) { watcher_ = watcher; }

@@ -3,6 +3,7 @@
 #include "ads/AdPresenter.h"
 #include "camera/ARCamera.h"
 #include "camera/OrbitView.h"
+#include "camera/ViewFollowsPlay.h"
 #include "classic/PinchToZoom.h"
 #include "classic/SwipeToRotateV2.h"
 #include "classic/SwipeToTranslate.h"
@@ -40,10 +41,13 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     translate.Construction = control;
     translate.TranslateSpeed = 0.1f;  // 100 pixels of two-finger move pan the view by one unit
     control.AddComponent<PinchToZoom>().Construction = control;
-    // Made after the gestures, so the view follows them in the same frame.
+    // Made after the gestures, so the view follows them in the same frame, and after what raises it.
+    auto& follow = cameras.gameObject().AddComponent<ViewFollowsPlay>();
     auto& view = cameras.gameObject().AddComponent<OrbitView>();
     view.Control = control;
     view.Pivot = ViewPivot();
+    follow.View = view;
+    follow.Pages = {pages.stack, pages.infinite};
 }
 
 void RegisterMainScene(const SceneConfig& config) {

@@ -188,6 +188,8 @@ PageRefs BuildPages(World& world, GameObject& towerTemplate, GameObject& stickTe
     const StackingPages stacking = BuildStackingPages(world, canvas, *refs.home, ads);
     BuildPopup(world, canvas, refs.popup);
     stacking.stack->GameOverPopup = refs.popup;
+    refs.stack = stacking.stack;
+    refs.infinite = stacking.infinite;
     // The shop's page arrives with the shop; its object exists so that controls can show it.
     GameObject& shop = MakeRect(world, canvas, "ShopPage");
     shop.SetActive(false);

@@ -18,6 +18,9 @@ struct PageRefs {
     GamePage* game = nullptr;
     GameOverPopup* popup = nullptr;
     GameObject* shop = nullptr;
+    /// The pages of the games that grow upward, for the view to follow.
+    Component* stack = nullptr;
+    Component* infinite = nullptr;
 };
 
 /// Builds every page; `ads` is the component offering the ad service.

@@ -110,6 +110,7 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
 
     game.StackBasePrefab = BuildStackBase(world);
     game.StickPrefab = BuildSlidingStick<StackTowerStickBehaviour>(world, "StackStick", {4.5f, 0.75f, 4.5f});
+    game.Ground = world.Find("Table");
     game.AdManager = ads;
     return game;
 }

@@ -163,6 +163,11 @@ int InfiniteTowerGamePage::LiveSticks() const {
     return _stack ? static_cast<int>(_stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>().size()) : 0;
 }
 
+std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
+    if (!_stack) return std::nullopt;
+    return _stack->transform().Position().y + static_cast<float>(_topRowIndex) * 0.75f;
+}
+
 int InfiniteTowerGamePage::LiveBodies() const {
     return _stack ? static_cast<int>(_stack->GetComponentsInChildren<RigidBody>().size()) : 0;
 }

@@ -3,6 +3,7 @@
 // rows crossed at 45 degrees on either side of the x axis. A tap drops the sliding stick, cut to
 // its slot, and the next one starts at once; a miss goes on, and the game ends when a stick that
 // is not a cut-off piece touches the table. It has its own game-over popup and way home.
+#include <optional>
 #include <string>
 
 #include "core/IGamePage.h"
@@ -64,6 +65,7 @@ public:
     int Score() const override { return _score; }
     int LiveSticks() const override;
     int LiveBodies() const override;
+    std::optional<float> ViewHeight() const override;
 
     /// Placement relative to the stack of slot `slot` of row `row`.
     struct Placement {

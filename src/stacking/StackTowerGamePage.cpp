@@ -51,9 +51,36 @@ void StackTowerGamePage::Update() {
                           (_stackTargetPosition - _initialStackPosition) / 0.15f * world().DeltaTime());
     else if (stack.Position() != _stackTargetPosition)  // at rest, the stack's subtree stays untouched
         stack.SetPosition(_stackTargetPosition);
+    CarryGround();
+}
+
+void StackTowerGamePage::CarryGround() {
+    GameObject* ground = Ground.Get();
+    if (!ground) return;
+    const Vec3 stack = _stack->transform().Position();
+    if (!groundCarried_) {
+        groundCarried_ = true;
+        groundHome_ = ground->transform().Position();
+        stackHome_ = stack;
+    }
+    const Vec3 at = groundHome_ + (stack - stackHome_);
+    if (ground->transform().Position() != at) ground->transform().SetPosition(at);
+}
+
+void StackTowerGamePage::PutGroundBack() {
+    if (!groundCarried_) return;
+    groundCarried_ = false;
+    if (GameObject* ground = Ground.Get()) ground->transform().SetPosition(groundHome_);
+}
+
+std::optional<float> StackTowerGamePage::ViewHeight() const {
+    if (!_stack) return std::nullopt;
+    // The row being played, which the glide brings back to one height.
+    return _stack->transform().Position().y + static_cast<float>(_topRowIndex - 2) * 0.75f + 0.5f;
 }
 
 void StackTowerGamePage::DestroyGame() {
+    PutGroundBack();
     Destroy(world(), _stack);
     Destroy(world(), _currentStick);
     Destroy(world(), _fallingPart);

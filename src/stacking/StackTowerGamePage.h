@@ -4,6 +4,7 @@
 // misses falls and its removal ends the game, which offers one retry for a rewarded ad per game
 // before the shared game-over popup.
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "core/IGamePage.h"
@@ -35,6 +36,9 @@ public:
     /// A component offering the ad service.
     Ref<Component> AdManager;
     Ref<Component> ARCamera;
+    /// The table: carried down with the stack's glide so that the stack keeps standing on it,
+    /// and put back when the game is tidied away.
+    Ref<GameObject> Ground;
 
     Ref<GameObject> _stack;
     Ref<GameObject> _currentStick;
@@ -71,6 +75,7 @@ public:
     int Score() const override { return _score; }
     int LiveSticks() const override;
     int LiveBodies() const override;
+    std::optional<float> ViewHeight() const override;
 
     /// Stack-frame placement of a new stick of `row` over `below` (none: the first of a game).
     struct Placement {
@@ -92,6 +97,11 @@ private:
     // The last kept sticks, the only ones a falling piece can reach; those below give up their
     // colliders, which the glide would otherwise move in the physics world every frame.
     static constexpr std::size_t kKeptColliders = 3;
+    void CarryGround();
+    void PutGroundBack();
+    // Where the ground and the stack stood when the ground was first carried.
+    bool groundCarried_ = false;
+    Vec3 groundHome_{}, stackHome_{};
     std::deque<Ref<GameObject>> keptColliders_;
     // Counts games started and left: an ad's callback for an earlier one finds it changed.
     int session_ = 0;
