@@ -2,8 +2,9 @@
 // software rasteriser on a desktop without a GPU): the game's tower of 48 sticks, then 500 sticks
 // two ways: a heap of fallen sticks round the tower, covering the table in view (the most pixels
 // to shade), or the tower built on to 167 rows, mostly above the view (what each stick costs).
-// glFinish is inside the timed region, so the rasteriser's work counts and not only its
-// submission. "p50_ms" is the median frame.
+// The stack tower's frame with 20 and with 2,000 kept sticks, as the game grows them (most of a
+// tall stack has glided below the view). glFinish is inside the timed region, so the rasteriser's work counts and not
+// only its submission. "p50_ms" is the median frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "StackingPlay.h"
 #include "app/GameSession.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
@@ -62,34 +64,22 @@ void AddRows(st::World& world, const st::Transform& tower, const st::Material& m
     }
 }
 
-void BM_ClassicFrame(benchmark::State& state) {
-    const int sticks = static_cast<int>(state.range(0));
-    const bool rows = state.range(1) != 0;
+std::unique_ptr<st::Window> OpenWindow(benchmark::State& state) {
     std::string why;
     auto window = st::Window::Open({.width = 540, .height = 960, .offscreen = true}, why);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + why).c_str());
-        return;
-    }
-    st::GlRenderer renderer;
-    renderer.SetSize(540, 960);
-    const st::test::TempDir dir("sticktower-render");
+    if (!window) state.SkipWithError(("no GL context: " + why).c_str());
+    return window;
+}
+
+st::GameOptions Options(const char* start) {
     st::GameOptions options;
     options.headless = true;
-    options.start = "solo";
+    options.start = start;
     options.seed = 1;
-    st::GameSession session(options, dir.Path(), {&renderer, nullptr});
-    session.runtime().input().SetScreenSize({540, 960});
-    for (int i = 0; i < 30; ++i) session.Frame();
-    st::World& world = session.runtime().world();
-    const st::Tower* tower = world.Find("Canvas/GamePage")->GetComponent<st::GamePage>()->TowerList();
-    const st::Material material = tower->Sticks.front()->GetComponent<st::MeshRenderer>()->material;
-    const int more = sticks - static_cast<int>(tower->Sticks.size());
-    if (rows)
-        AddRows(world, tower->transform(), material, more);
-    else
-        AddHeap(world, tower->transform(), material, more);
+    return options;
+}
 
+void TimeFrames(benchmark::State& state, st::GlRenderer& renderer, st::World& world) {
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -104,11 +94,55 @@ void BM_ClassicFrame(benchmark::State& state) {
     state.counters["meshes"] = renderer.Stats().meshes;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
 }
+
+void BM_ClassicFrame(benchmark::State& state) {
+    const int sticks = static_cast<int>(state.range(0));
+    const bool rows = state.range(1) != 0;
+    const auto window = OpenWindow(state);
+    if (!window) return;
+    st::GlRenderer renderer;
+    renderer.SetSize(540, 960);
+    const st::test::TempDir dir("sticktower-render");
+    st::GameSession session(Options("solo"), dir.Path(), {&renderer, nullptr});
+    session.runtime().input().SetScreenSize({540, 960});
+    for (int i = 0; i < 30; ++i) session.Frame();
+    st::World& world = session.runtime().world();
+    const st::Tower* tower = world.Find("Canvas/GamePage")->GetComponent<st::GamePage>()->TowerList();
+    const st::Material material = tower->Sticks.front()->GetComponent<st::MeshRenderer>()->material;
+    const int more = sticks - static_cast<int>(tower->Sticks.size());
+    if (rows)
+        AddRows(world, tower->transform(), material, more);
+    else
+        AddHeap(world, tower->transform(), material, more);
+
+    TimeFrames(state, renderer, world);
+}
 BENCHMARK(BM_ClassicFrame)
     ->ArgNames({"sticks", "rows"})
     ->Args({48, 0})
     ->Args({500, 0})
     ->Args({500, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_StackFrame(benchmark::State& state) {
+    const auto window = OpenWindow(state);
+    if (!window) return;
+    st::GlRenderer renderer;
+    renderer.SetSize(540, 960);
+    const st::test::TempDir dir("sticktower-render-stack");
+    st::GameSession session(Options("stack"), dir.Path(), {&renderer, nullptr});
+    session.runtime().input().SetScreenSize({540, 960});
+    for (int i = 0; i < 5; ++i) session.Frame();
+    st::bench::KeepSticks(session, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 300; ++i) session.Frame();  // the view has eased to the stack's top
+    TimeFrames(state, renderer, session.runtime().world());
+}
+BENCHMARK(BM_StackFrame)
+    ->ArgName("kept")
+    ->Arg(20)
+    ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

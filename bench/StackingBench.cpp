@@ -3,19 +3,18 @@
 // next one slides, and the infinite tower with few and many dropped sticks at rest.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "StackingPlay.h"
 #include "app/GameSession.h"
 #include "physics/BulletPhysics.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
-#include "stacking/InfiniteTowerGamePage.h"
-#include "stacking/InfiniteTowerStickBehaviour.h"
-#include "stacking/StackTowerGamePage.h"
-#include "stacking/StackTowerStickBehaviour.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using st::bench::DropSticks;
+using st::bench::KeepSticks;
+using st::bench::PageOf;
 
 st::GameOptions Options(const char* start) {
     st::GameOptions options;
@@ -23,28 +22,6 @@ st::GameOptions Options(const char* start) {
     options.start = start;
     options.seed = 1;
     return options;
-}
-
-template <class Page>
-Page& PageOf(st::GameSession& session, const char* path) {
-    return *session.runtime().world().Find(path)->GetComponent<Page>();
-}
-
-// Each stick stopped exactly over the one below: kept whole, so the stack never narrows.
-void KeepSticks(st::GameSession& session, int count) {
-    auto& page = PageOf<st::StackTowerGamePage>(session, "Canvas/StackTowerGamePage");
-    for (int i = 0; i < count; ++i) {
-        st::GameObject& stick = *page._currentStick;
-        const auto* behaviour = stick.GetComponent<st::StackTowerStickBehaviour>();
-        const st::GameObject* below = page._previousStick.Get();
-        st::Vec3 at = stick.transform().LocalPosition();
-        const st::Vec3 p = below ? below->transform().LocalPosition() : st::Vec3{};
-        (behaviour->side == 1 ? at.z : at.x) = behaviour->side == 1 ? p.z : p.x;
-        stick.transform().SetLocalPosition(at);
-        page.Tap();
-        session.Frame();
-    }
-    for (int i = 0; i < 120; ++i) session.Frame();  // the glide ends, the last overhang is gone
 }
 
 void BM_StackTowerFrame(benchmark::State& state) {
@@ -58,21 +35,6 @@ void BM_StackTowerFrame(benchmark::State& state) {
     state.counters["score"] = page.Score();
 }
 BENCHMARK(BM_StackTowerFrame)->ArgName("kept")->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
-
-// Each stick dropped square on its slot, so the tower stands; then all of them come to rest.
-void DropSticks(st::GameSession& session, int count) {
-    auto& page = PageOf<st::InfiniteTowerGamePage>(session, "Canvas/InfiniteTowerGamePage");
-    for (int i = 0; i < count; ++i) {
-        st::GameObject& stick = *page._currentStick;
-        const auto* behaviour = stick.GetComponent<st::InfiniteTowerStickBehaviour>();
-        const st::Vec2 c = st::InfiniteTowerStickBehaviour::SlotCentre(behaviour->side, behaviour->rowPosition);
-        const st::Vec3 at = stick.transform().Position();
-        stick.transform().SetPosition({c.x, at.y, c.y});
-        page.Tap();
-        for (int f = 0; f < 20; ++f) session.Frame();
-    }
-    for (int i = 0; i < 600; ++i) session.Frame();
-}
 
 void BM_InfiniteTowerFrame(benchmark::State& state) {
     const st::test::TempDir dir("sticktower-infinite-bench");

@@ -78,6 +78,47 @@ TEST_F(WorldTest, UpdateReachesEveryClassThatHasOne) {
     EXPECT_EQ(inherited.ticks, 3);
 }
 
+// Updates in creation order, wherever a component was while it was off.
+class OrderedTicker : public ComponentT<OrderedTicker> {
+public:
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    OrderedTicker* wakes = nullptr;  // enabled from this one's Update
+    void Update() override {
+        order->push_back(id);
+        if (wakes) wakes->SetEnabled(true);
+    }
+};
+
+TEST_F(WorldTest, ComponentsLongOffUpdateInTheirPlaceWhenBackOn) {
+    std::vector<int> order;
+    std::vector<OrderedTicker*> tickers;
+    for (int i = 0; i < 300; ++i) {
+        auto& t = world().CreateObject("t").AddComponent<OrderedTicker>();
+        t.order = &order;
+        t.id = i;
+        tickers.push_back(&t);
+    }
+    world().Begin();
+    Step();
+    for (int i = 0; i < 300; ++i)
+        if (i % 10 != 0) tickers[static_cast<std::size_t>(i)]->SetEnabled(false);
+    Step(2);  // long enough off to leave the list
+    tickers[155]->SetEnabled(true);
+    tickers[0]->wakes = tickers[42];  // mid-walk: from the next frame on
+    order.clear();
+    Step();
+    std::vector<int> expected;
+    for (int i = 0; i < 300; i += 10) expected.push_back(i);
+    std::vector<int> withOne = expected;
+    withOne.insert(withOne.begin() + 16, 155);
+    EXPECT_EQ(order, withOne);
+    order.clear();
+    Step();
+    withOne.insert(withOne.begin() + 5, 42);
+    EXPECT_EQ(order, withOne) << "back in creation order";
+}
+
 TEST_F(WorldTest, HiddenObjectWakesAtFirstActivation) {
     auto& page = world().CreateObject("page");
     page.SetActive(false);

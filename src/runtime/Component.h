@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a scene object. The world calls the hooks in a fixed
 // order each frame (see World.h); a hidden object's components get no hooks, and their
 // routines end for good. Exceptions escaping a hook go to the debug log.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +71,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // OnEnable ran and OnDisable has not
+    bool live_ = false;           // OnEnable ran and OnDisable has not
+    bool updateListed_ = false;   // in the world's update list, or waiting to join it
+    std::uint64_t enlisted_ = 0;  // the world's creation order
     std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

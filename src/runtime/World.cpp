@@ -28,6 +28,7 @@ World::~World() {
         if (c->awoken_) Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
     components_.clear();
     updating_.clear();
+    joining_.clear();
     // Break parent links before the objects go so no Transform points at a freed one.
     for (auto& o : objects_) o->transform_.children_.clear();
     objects_.clear();
@@ -102,7 +103,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> c) {
     if (begun_ && object.ActiveInHierarchy()) {
         WakeComponent(ref);
         if (ref.enabled_ && !ref.live_) {
-            ref.live_ = true;
+            GoLive(ref);
             startPending_ |= !ref.started_;
             Guard(ref, "OnEnable", [&] { ref.OnEnable(); });
         }
@@ -134,7 +135,28 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Clo
 
 void World::Enlist(Component& c) {
     components_.push_back(&c);
-    if (c.HasOwnUpdate()) updating_.push_back(&c);
+    c.enlisted_ = ++enlistCount_;
+    c.updateListed_ = false;
+    if (c.HasOwnUpdate()) {
+        c.updateListed_ = true;
+        (walkingUpdates_ ? joining_ : updating_).push_back(&c);
+    }
+}
+
+void World::GoLive(Component& c) {
+    c.live_ = true;
+    if (!c.updateListed_ && c.HasOwnUpdate()) ListForUpdate(c);
+}
+
+void World::ListForUpdate(Component& c) {
+    c.updateListed_ = true;
+    if (walkingUpdates_) {
+        joining_.push_back(&c);
+        return;
+    }
+    const auto at = std::lower_bound(updating_.begin(), updating_.end(), c.enlisted_,
+                                     [](const Component* a, std::uint64_t order) { return a->enlisted_ < order; });
+    updating_.insert(at, &c);
 }
 
 GameObject& World::CopyTree(const GameObject& original, GameObject* parent) {
@@ -230,7 +252,7 @@ void World::Activate(GameObject& object) {
             if (!o->ActiveInHierarchy()) break;
             WakeComponent(*c);
             if (c->enabled_ && !c->live_ && c->owner_->ActiveInHierarchy()) {
-                c->live_ = true;
+                GoLive(*c);
                 startPending_ |= !c->started_;
                 Guard(*c, "OnEnable", [&] { c->OnEnable(); });
             }
@@ -259,7 +281,7 @@ void World::EnableComponent(Component& c, bool enabled) {
     if (!begun_ || !c.owner_->ActiveInHierarchy()) return;
     if (enabled && !c.live_) {
         WakeComponent(c);
-        c.live_ = true;
+        GoLive(c);
         startPending_ |= !c.started_;
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!enabled && c.live_) {
@@ -379,10 +401,26 @@ void World::StartPending() {
 }
 
 void World::UpdateAll() {
-    const std::size_t count = updating_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    walkingUpdates_ = true;
+    std::size_t idle = 0;
+    for (std::size_t i = 0; i < updating_.size(); ++i) {
         Component* c = updating_[i];
+        if (!c->live_) ++idle;
         if (c->started_ && c->live_ && !c->Expired()) Guard(*c, "Update", [c] { c->Update(); });
+    }
+    walkingUpdates_ = false;
+    if (idle > 64 && idle * 2 > updating_.size()) {
+        std::erase_if(updating_, [](Component* c) {
+            if (c->live_) return false;
+            c->updateListed_ = false;
+            return true;
+        });
+    }
+    std::vector<Component*> joining = std::move(joining_);
+    joining_.clear();
+    for (Component* c : joining) {
+        c->updateListed_ = false;
+        if (!c->Expired()) ListForUpdate(*c);
     }
 }
 
@@ -413,6 +451,7 @@ void World::FlushDestroyed() {
         o->components_.erase(it);
         std::erase(components_, c);
         std::erase(updating_, c);
+        std::erase(joining_, c);
     }
     pendingRemove_.clear();
 
@@ -446,6 +485,7 @@ void World::FlushDestroyed() {
     auto isGone = [&](const GameObject* o) { return o->destroyed_; };
     std::erase_if(components_, [&](Component* c) { return isGone(c->owner_); });
     std::erase_if(updating_, [&](Component* c) { return isGone(c->owner_); });
+    std::erase_if(joining_, [&](Component* c) { return isGone(c->owner_); });
     for (auto& [name, list] : byName_) std::erase_if(list, isGone);
     for (auto& o : objects_)
         if (o->destroyed_) {

@@ -125,6 +125,8 @@ private:
     void Activate(GameObject& object);    // subtree became active in hierarchy
     void Deactivate(GameObject& object);  // subtree became inactive in hierarchy
     void Enlist(Component& c);            // a component of the live scene, in creation order
+    void GoLive(Component& c);            // live_ on, and back in the update list if it left it
+    void ListForUpdate(Component& c);
     void WakeComponent(Component& c);
     void EnableComponent(Component& c, bool enabled);
     void StartRoutine(Component& owner, Routine routine);
@@ -144,7 +146,12 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<Component*> components_;  // live (non-template) components, creation order
-    std::vector<Component*> updating_;    // those of them with an Update of their own, same order
+    // Those of them with an Update of their own, same order. Components long disabled leave it
+    // (thousands of kept sticks cost nothing a frame) and come back in their place when enabled.
+    std::vector<Component*> updating_;
+    std::vector<Component*> joining_;  // back while the list is walked: they join after
+    bool walkingUpdates_ = false;
+    std::uint64_t enlistCount_ = 0;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     std::vector<RoutineSlot> routines_;
