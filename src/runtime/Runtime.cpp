@@ -56,4 +56,10 @@ void Runtime::Frame(float dt) {
     }
 }
 
+bool Runtime::OpenUrl(const std::string& url) {
+    if (urlOpener_ && urlOpener_(url)) return true;
+    Debug::Log("Could not open url: " + url);
+    return false;
+}
+
 }  // namespace st

@@ -49,6 +49,14 @@ public:
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
+    /// Opens an address with the system's handler, which the app sets; false (and logged) when
+    /// there is none or it refuses the address.
+    bool OpenUrl(const std::string& url);
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    /// The application's identifier, as its store page names it.
+    const std::string& ApplicationId() const { return applicationId_; }
+    void SetApplicationId(std::string id) { applicationId_ = std::move(id); }
+
 private:
     void BuildScene(const std::string& name);
 
@@ -58,6 +66,8 @@ private:
     MainThreadQueue mainThread_;
     std::unique_ptr<World> world_;
     std::function<void(World&)> worldSetup_;
+    std::function<bool(const std::string&)> urlOpener_;
+    std::string applicationId_ = "com.sticktower.game";
     std::string pendingScene_;
     bool inFrame_ = false;
     bool quit_ = false;
