@@ -6,10 +6,12 @@
 #   deps.sh format   clang-format
 set -euo pipefail
 play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core)
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
+  libcurl4-openssl-dev)
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
+  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+    xvfb xauth xdotool) ;;
   format) packages=(clang-format) ;;
   *) echo "usage: deps.sh play|test|format" >&2; exit 2 ;;
 esac

@@ -37,8 +37,9 @@ case "$mode" in
   tsan)
     dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-    # The ad networks' worker threads and the analytics files' concurrent writers.
-    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines)[A-Za-z]*Test\.') ;;
+    # The ad networks' worker threads, the analytics files' concurrent writers, the cameras' and
+    # the HTTP client's workers.
+    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines|CameraStream|HttpClient|Promo|UrlOpener)[A-Za-z]*Test\.') ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" -DST_WERROR="$werror" > /dev/null
 cmake --build "$dir"

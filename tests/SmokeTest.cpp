@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BuiltGameTest.h"
+#include "storage/SqlitePreferenceStore.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -83,6 +84,23 @@ TEST_F(SmokeTest, TheBuiltInPlayerPlaysTheStackingGames) {
         EXPECT_GE(r["analytics"].value("GameOver", 0), 2);
         EXPECT_GE(r["analytics"].value(c.endEvent, 0), 2);
     }
+}
+
+TEST_F(SmokeTest, TheBuiltInPlayerUnlocksAndChoosesInTheShop) {
+    ASSERT_EQ(Run({"--headless", "--start", "shop", "--bot", "--seed", "5", "--seconds", "30", "--data-dir",
+                   data_.string(), "--report", report_.string()}),
+              0)
+        << Stderr();
+    const nlohmann::json r = Report();
+    for (const char* event : {"TapShopItem", "UnlockTexture", "SetCurrentTexture"})
+        EXPECT_GE(r["analytics"].value(event, 0), 1) << event;
+    const auto store = SqlitePreferenceStore::Open(data_ / "prefs.db");
+    ASSERT_TRUE(store);
+    const nlohmann::json unlocked = nlohmann::json::parse(store->GetString("StickTexturesUnlocked"), nullptr, false);
+    ASSERT_TRUE(unlocked.is_array());
+    EXPECT_GE(unlocked.size(), 2u) << "a texture bought besides the default";
+    const std::string chosen = store->GetString("CurrentStickTexture");
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), chosen), unlocked.end()) << chosen;
 }
 
 TEST_F(SmokeTest, StopSignalEndsTheRunLikeAQuit) {

@@ -298,6 +298,20 @@ TEST_F(UiRendererTest, OverlayAndDeveloperTextGoOverEverything) {
     EXPECT_LT(f.At(11, 946)[1], 100);  // the panel's padding, over the white
 }
 
+TEST_F(UiRendererTest, OverlayRectsLieByDepthAndShowTheirPictures) {
+    ASSERT_TRUE(UiTextures::Set("test.overlay", 1, 1, {0, 255, 0, 255}));
+    UiTextures::Remove("test.none");
+    overlay.DrawTexture(0, 0, 540, 960, "test.overlay", {1, 1, 1, 1}, -9999);  // drawn first, lies over the next
+    overlay.DrawRect(0, 0, 270, 960, {1, 0, 0, 1});
+    overlay.DrawTexture(405, 0, 135, 960, "test.none", {0, 0, 1, 1}, -10000);  // no such picture: plain
+    const Frame f = Render(540, 960);
+    EXPECT_EQ(f.At(100, 480)[0], 0) << "the red rect lies under the picture";
+    EXPECT_EQ(f.At(100, 480)[1], 255);
+    EXPECT_EQ(f.At(480, 480)[2], 255);
+    EXPECT_EQ(f.At(480, 480)[1], 0);
+    UiTextures::Remove("test.overlay");
+}
+
 TEST_F(UiRendererTest, RawImagesShowTheirRegisteredPicture) {
     GameObject& o = Place("Picture", {0.5f, 0.5f}, {100, 100});
     auto& raw = o.AddComponent<RawImage>();

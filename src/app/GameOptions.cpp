@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +32,20 @@ T Number(std::string_view option, std::string_view text, T min) {
         throw UsageError("option " + std::string(option) + " must be at least " + std::to_string(min) + ", got " +
                          std::string(text));
     return value;
+}
+
+// A host name or address with an optional port, and nothing that could change the address's
+// meaning (a path, credentials, a query). Loopback hosts are reached over plain http, for a local
+// server that no certificate can vouch for; every other host over https.
+std::string PromoEndpoint(std::string_view host) {
+    const bool plain = std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    });
+    if (host.empty() || !plain)
+        throw UsageError("option --promo-host expects a host name, got \"" + std::string(host) + "\"");
+    const std::string_view name = host.substr(0, host.starts_with('[') ? host.find(']') + 1 : host.find(':'));
+    const bool loopback = name == "localhost" || name == "127.0.0.1" || name == "[::1]";
+    return (loopback ? "http://" : "https://") + std::string(host) + "/ad/";
 }
 
 }  // namespace
@@ -82,6 +98,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             (a == "--ad-load-fail" ? o.adLoadFail : o.adShowFail) = f;
         } else if (a == "--ad-latency") {
             o.adLatency = Number<double>(a, Value(args, i), 0.0);
+        } else if (a == "--promo-host") {
+            o.promoEndpoint = PromoEndpoint(Value(args, i));
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--screenshot") {
@@ -90,6 +108,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.screenshot = std::string(v);
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--camera-video") {
+            o.cameraVideo = true;
         } else if (a == "--record" || a == "--replay") {
             const auto v = Value(args, i);
             if (v.empty()) throw UsageError("option " + a + " needs a file");
@@ -126,8 +146,8 @@ const char* GameOptions::Usage() {
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --start PAGE        home (default), solo, pvp, pva, stack or infinite: as if the player pressed\n"
-           "                      that control\n"
+           "  --start PAGE        home (default), solo, pvp, pva, stack, infinite or shop: as if the player\n"
+           "                      pressed that control\n"
            "  --bot               a built-in player plays through the same input a person gives\n"
            "  --games N           with --bot: play N games, restarting from the game-over controls, then quit\n"
            "  --bot-bonus         with --bot: watch the rewarded advertisement at each game over\n"
@@ -136,12 +156,15 @@ const char* GameOptions::Usage() {
            "  --ad-load-fail F    fraction of ad loads that fail (0 to 1)\n"
            "  --ad-show-fail F    fraction of ad shows that fail (0 to 1)\n"
            "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
+           "  --promo-host HOST   show the cross-promotion, its document fetched from https://HOST/ad/\n"
+           "                      (http for a loopback host); off by default\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
            "  --report FILE       write a JSON summary of the run at exit\n"
            "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n"
            "  --screenshot FILE   write a PNG of the last frame (headless too)\n"
            "  --size WxH          the window's size (default 540x960)\n"
            "  --mute              no sound\n"
+           "  --camera-video      show the camera's live picture behind the scene (no camera is opened without it)\n"
            "  --record FILE       write the run's input, frame by frame, to FILE\n"
            "  --replay FILE       play a recorded run again, headless, with its settings and frame times\n";
 }

@@ -32,10 +32,13 @@ struct GameOptions {
     bool verbose = false;              // the debug log also goes to stderr
     std::filesystem::path screenshot;  // a PNG of the last frame
     bool mute = false;
+    // The camera's picture behind the scene; no camera is opened otherwise.
+    bool cameraVideo = false;
     std::filesystem::path record;  // the run's input goes there
     std::filesystem::path replay;  // a recorded run to play again, headless
     int width = 540;               // the window, in the desktop's units
     int height = 960;
+    std::string promoEndpoint;  // from --promo-host: where the promotion's document lies; empty: none
     bool help = false;
 
     static GameOptions Parse(const std::vector<std::string>& args);

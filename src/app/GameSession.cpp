@@ -6,12 +6,16 @@
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
 #include "physics/BulletPhysics.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/SystemUrlOpener.h"
+#include "platform/V4l2Cameras.h"
 #include "runtime/Debug.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/AdsBuilder.h"
 #include "scene/MainScene.h"
 #include "scene/StartControls.h"
+#include "shop/TextureManager.h"
 #include "storage/SqlitePreferenceStore.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
@@ -38,6 +42,11 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     LogsManager::SetServices(primary_.get(), secondary_.get());
 
     runtime_ = std::make_unique<Runtime>(SqlitePreferenceStore::Open(dataDir / "prefs.db"), options.seed);
+    // The player's camera is opened only when asked for.
+    if (options.cameraVideo) runtime_->SetCameras(std::make_unique<V4l2Cameras>());
+    runtime_->SetHttp(std::make_unique<CurlHttpClient>(runtime_->mainThread()));
+    // Headless runs (bots, tests) launch nothing: the log shows what a window would have opened.
+    runtime_->SetUrlOpener(options.headless ? LogUrlOpen : OpenUrlWithSystem);
     runtime_->SetWorldSetup([systems](World& world) {
         world.SetPhysics(std::make_unique<BulletPhysics>(world));
         world.SetUi(std::make_unique<UiEventSystem>(world));
@@ -59,12 +68,15 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     ParseAdsKind(options.ads, adsKind);
     SceneConfig config;
     config.accounts = AccountSettings::FromEnvironment();
+    config.promoEndpoint = options.promoEndpoint;
     config.buildAds = [this, adsKind](World& world) { return BuildAds(world, adsKind, *networkA_, *networkB_); };
     RegisterMainScene(config);
     runtime_->LoadScene(kMainScene);
 
     if (options.bot && (options.start == "stack" || options.start == "infinite"))
         stackingBot_.emplace(StackingBot::Options{options.games, options.seed});
+    else if (options.bot && options.start == "shop")
+        shopBot_.emplace();
     else if (options.bot)
         bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
     wallStart_ = std::chrono::steady_clock::now();
@@ -76,6 +88,7 @@ GameSession::~GameSession() {
     networkA_.reset();
     networkB_.reset();
     runtime_.reset();
+    TextureManager::Clear();  // it wrote to the store that just went
     LogsManager::SetServices(nullptr, nullptr);
     Debug::SetFile({});
 }
@@ -84,7 +97,7 @@ bool GameSession::Over() const {
     if (runtime_->QuitRequested()) return true;
     if (options_.frames && runtime_->FrameCount() >= *options_.frames) return true;
     if (options_.seconds && gameSeconds_ + 1e-9 >= *options_.seconds) return true;
-    return (bot_ && bot_->Done()) || (stackingBot_ && stackingBot_->Done());
+    return (bot_ && bot_->Done()) || (stackingBot_ && stackingBot_->Done()) || (shopBot_ && shopBot_->Done());
 }
 
 bool GameSession::Frame(float dt) {
@@ -96,6 +109,7 @@ bool GameSession::Frame(float dt) {
     if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
     if (stackingBot_) stackingBot_->Feed(runtime.world(), runtime.input());
+    if (shopBot_) shopBot_->Feed(runtime.world(), runtime.input());
     if (feed_) feed_(runtime.world(), runtime.input());
     runtime.Frame(dt);
     networkA_->Advance(dt);

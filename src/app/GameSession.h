@@ -12,6 +12,7 @@
 #include "app/GameOptions.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/ShopBot.h"
 #include "app/StackingBot.h"
 
 namespace st {
@@ -67,6 +68,7 @@ private:
     RunObserver observer_;
     std::optional<ClassicBot> bot_;
     std::optional<StackingBot> stackingBot_;  // for the stacking games
+    std::optional<ShopBot> shopBot_;          // in the shop
     std::function<void(World&, Input&)> feed_;
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point wallStart_;

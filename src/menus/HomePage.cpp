@@ -8,6 +8,7 @@
 #include "core/LogsManager.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
+#include "shop/TextureManager.h"
 
 namespace st {
 
@@ -34,6 +35,7 @@ void HomePage::Start() {
     LogsManager::LogEvent("GemsLoaded", AnalyticsParams{{"total", _gemsAmount}});
     LLEvent::On("Game.SpendGems", [this](int value) { ChangeGems(-value, value, "SpendGems"); });
     LLEvent::On("Game.IncreaseGems", [this](int value) { ChangeGems(value, value, "IncreaseGems"); });
+    TextureManager::Init(world().prefs());
 }
 
 void HomePage::ChangeGems(int delta, int value, const char* event) {

@@ -65,6 +65,8 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!r.ui.HidesScene(world, r.width, r.height)) {
+        r.ui.DrawBackground(world, r.width, r.height, stats_);
+        glDisable(GL_BLEND);  // the 3D pass draws opaque
         if (!r.scene) r.scene = std::make_unique<SceneRenderer>();
         r.scene->Draw(world, r.width, r.height, stats_);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the world with OpenGL ES 3.0 (or 3.3 core): the 3D scene from the main camera, the UI
-// under "Canvas", then the overlay. Each frame goes to a framebuffer of its own that is then
+// Draws the world with OpenGL ES 3.0 (or 3.3 core): the UI under "BackgroundCanvas" over the
+// camera's clear colour, the 3D scene from the main camera, the UI under "Canvas", then the
+// overlay. Each frame goes to a framebuffer of its own that is then
 // copied to the window, so the last frame can always be read back (screenshots). Needs the
 // context current on the calling thread for its whole life.
 #include <cstdint>

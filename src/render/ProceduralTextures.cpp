@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "render/StickPatterns.h"
 #include "render/WoodTexture.h"
 
 namespace st {
@@ -13,6 +14,12 @@ const TextureRecipe kRecipes[] = {
     // Varnished sticks shine a little; the table is matt, which also spares most pixels the work.
     {"wood", {0.22f, 48}, [] { return StickWood(512); }},
     {"table", {0.0f, 24}, [] { return TablePlanks(1024); }},
+    // The shop's textures: stone and metal shine more than wood, the weave a little.
+    {"candy", {0.30f, 40}, [] { return CandyStripes(256); }},
+    {"marble", {0.45f, 64}, [] { return Marble(512); }},
+    {"carbon", {0.35f, 32}, [] { return CarbonWeave(512); }},
+    {"birch", {0.08f, 16}, [] { return BirchBark(512); }},
+    {"brushed", {0.70f, 80}, [] { return BrushedMetal(256); }},
 };
 }  // namespace
 

@@ -1,13 +1,16 @@
 #include "render/UiBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "render/Gl.h"
 #include "render/GlProgram.h"
+#include "render/ProceduralTextures.h"
 #include "render/UiTextures.h"
 
 namespace st {
@@ -107,6 +110,21 @@ struct PictureTexture {
     std::uint64_t version = 0;
     int width = 0, height = 0;
 };
+
+// A texture the scene renderer makes in code, shown in the UI as its first layer (a shop's
+// swatch): put among the pictures at its first request, so it is uploaded once.
+const UiPicture* ProceduralPicture(std::string_view name) {
+    const TextureImage* image = ProceduralImage(name);
+    if (!image || image->layers < 1) return nullptr;
+    const auto w = static_cast<std::size_t>(image->width), h = static_cast<std::size_t>(image->height);
+    std::vector<std::uint8_t> rgba(w * h * 4);
+    // Texture rows run from v = 0 up; pictures from the top down.
+    for (std::size_t y = 0; y < h; ++y)
+        std::copy_n(image->rgba.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w * 4), w * 4,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(y * w * 4));
+    UiTextures::Set(name, image->width, image->height, std::move(rgba));
+    return UiTextures::Find(name);
+}
 
 }  // namespace
 
@@ -241,8 +259,50 @@ struct UiBatch::Impl {
         Quad(quad, -du, -dv, 1 + du, 1 + dv, s.Center(), color, shape, cut);
     }
 
+    // Binds the named picture for the next quad; false when there is none.
+    bool UsePicture(std::string_view name) {
+        const GLuint id = PictureFor(name);
+        if (!id) return false;
+        if (picture != id) {
+            // Quads collected with another picture go first; shapes and glyphs mind no picture.
+            if (pictureUsed) Flush();
+            picture = id;
+        }
+        pictureUsed = true;
+        return true;
+    }
+
+    // A picture quad turned by `degrees` about the shape's centre after scaling by `scale`; the
+    // shader's edge works in the unturned frame, so local coordinates stay unturned.
+    void TurnedShape(const Rect& s, float degrees, Vec2 scale, Color color) {
+        if (s.width <= 0 || s.height <= 0 || color.a <= 0 || scale.x == 0 || scale.y == 0) return;
+        if (vertices.size() / 4 >= static_cast<std::size_t>(kMaxQuads)) Flush();
+        const float margin = 1, hw = s.width * 0.5f, hh = s.height * 0.5f;
+        const float shape[] = {hw, hh, 0, 0};
+        const float cut[] = {static_cast<float>(kPicture), 1, 0, 0};
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(radians),
+                    sn = std::sin(radians);
+        const Vec2 centre = s.Center();
+        const float lx[] = {-hw - margin, hw + margin, hw + margin, -hw - margin};
+        const float ly[] = {-hh - margin, -hh - margin, hh + margin, hh + margin};
+        for (int i = 0; i < 4; ++i) {
+            const float px = lx[i] * scale.x, py = ly[i] * scale.y;
+            Vertex v{centre.x + px * c - py * sn,
+                     centre.y + px * sn + py * c,
+                     (lx[i] + hw) / s.width,
+                     1 - (ly[i] + hh) / s.height,  // texture rows run top down
+                     lx[i],
+                     ly[i],
+                     {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)},
+                     {shape[0], shape[1], shape[2], shape[3]},
+                     {cut[0], cut[1], cut[2], cut[3]}};
+            vertices.push_back(v);
+        }
+    }
+
     GLuint PictureFor(std::string_view name) {
         const UiPicture* p = UiTextures::Find(name);
+        if (!p) p = ProceduralPicture(name);
         auto it = pictures.find(std::string(name));
         if (!p) {
             if (it != pictures.end()) {
@@ -296,15 +356,14 @@ void UiBatch::Begin(int width, int height, RenderStats& stats) {
 void UiBatch::Shape(const Rect& shape, Color color, const ShapeCut& cut) { impl_->Shape(shape, color, cut, kShape); }
 
 bool UiBatch::Picture(std::string_view name, const Rect& shape, Color color, const ShapeCut& cut) {
-    const GLuint id = impl_->PictureFor(name);
-    if (!id) return false;
-    if (impl_->picture != id) {
-        // Quads collected with another picture go first; shapes and glyphs mind no picture.
-        if (impl_->pictureUsed) impl_->Flush();
-        impl_->picture = id;
-    }
-    impl_->pictureUsed = true;
+    if (!impl_->UsePicture(name)) return false;
     impl_->Shape(shape, color, cut, kPicture);
+    return true;
+}
+
+bool UiBatch::TurnedPicture(std::string_view name, const Rect& shape, float degrees, Vec2 scale, Color color) {
+    if (!impl_->UsePicture(name)) return false;
+    impl_->TurnedShape(shape, degrees, scale, color);
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     /// The same, showing the named UiTextures picture stretched over `shape`; false when no
     /// picture has that name (nothing is drawn).
     bool Picture(std::string_view name, const Rect& shape, Color color, const ShapeCut& cut);
+    /// The named picture over `shape` scaled by `scale` (a negative one mirrors) and turned by
+    /// `degrees` counter-clockwise, both about the shape's centre; false when there is none.
+    bool TurnedPicture(std::string_view name, const Rect& shape, float degrees, Vec2 scale, Color color);
     /// A glyph's bitmap from the atlas, its top-left texel at screen pixel (`left`, `top`).
     void Glyph(float left, float top, const GlyphAtlas::Slot& slot, Color color);
     /// Draws what was collected.

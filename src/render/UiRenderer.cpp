@@ -163,7 +163,13 @@ struct UiRenderer::Impl {
 
     void DrawRawImage(const RawImage& raw, const Rect& r, const Look& look) {
         const Color color = look.Tint(raw.color);
-        if (!batch.Picture(raw.texture, r, color, {})) batch.Shape(r, color, {});
+        const Transform& t = raw.transform();
+        const float degrees = t.LocalRotation().EulerAngles().z;
+        const Vec3 scale = t.LocalScale();
+        const bool plain = (degrees == 0 || degrees == 360) && scale.x == 1 && scale.y == 1;
+        const bool drawn = plain ? batch.Picture(raw.texture, r, color, {})
+                                 : batch.TurnedPicture(raw.texture, r, degrees, {scale.x, scale.y}, color);
+        if (!drawn) batch.Shape(r, color, {});
         ++stats->uiElements;
     }
 
@@ -200,10 +206,18 @@ UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
 UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(const World& world, int width, int height, RenderStats& stats) {
+    impl_->layouts.EndFrame();
+    impl_->atlasResets = 0;
+    DrawRoot(world, "Canvas", width, height, stats);
+}
+
+void UiRenderer::DrawBackground(const World& world, int width, int height, RenderStats& stats) {
+    DrawRoot(world, kBackgroundCanvas, width, height, stats);
+}
+
+void UiRenderer::DrawRoot(const World& world, const char* name, int width, int height, RenderStats& stats) {
     Impl& r = *impl_;
-    r.layouts.EndFrame();
-    r.atlasResets = 0;
-    GameObject* root = world.Find("Canvas");
+    GameObject* root = world.Find(name);
     if (!r.batch.Valid() || !root || !root->ActiveInHierarchy()) return;
     const auto* canvas = root->GetComponent<Canvas>();
     r.canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -227,7 +241,10 @@ void UiRenderer::DrawOverlay(const Overlay& overlay, int width, int height, Rend
     Impl& r = *impl_;
     if (!r.batch.Valid() || overlay.Rects().empty()) return;
     r.Begin(width, height, stats);
-    for (const OverlayRect& o : overlay.Rects()) r.batch.Shape({o.x, o.y, o.width, o.height}, o.color, {});
+    for (const OverlayRect* o : overlay.InDrawingOrder()) {
+        const Rect rect{o->x, o->y, o->width, o->height};
+        if (o->texture.empty() || !r.batch.Picture(o->texture, rect, o->color, {})) r.batch.Shape(rect, o->color, {});
+    }
     r.batch.Flush();
 }
 

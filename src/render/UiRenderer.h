@@ -1,7 +1,8 @@
 #pragma once
 // The 2D passes: the UI under "Canvas" in drawing order (depth first, children after parents,
 // shown objects and enabled components only; an object's graphics in component order), then
-// the overlay's rectangles over everything, then the developer overlay's text.
+// the overlay's rectangles over everything (by depth, their pictures where named), then the
+// developer overlay's text.
 //
 // Images draw their sprite (UiSprites.h) in their colour, radial fills clockwise from the top;
 // raw images draw their UiTextures picture, or their colour until it exists. Text is DejaVu
@@ -35,11 +36,17 @@ public:
     /// Whether a shown, opaque, plain image covers the whole `width` x `height` framebuffer, so
     /// that the 3D pass under it would not be seen.
     bool HidesScene(const World& world, int width, int height) const;
+    /// The UI under "BackgroundCanvas", as Draw() does "Canvas", for before the 3D pass. A raw
+    /// image there or under "Canvas" turns and mirrors with its object's own z rotation and x, y
+    /// scale, about its rect's centre.
+    void DrawBackground(const World& world, int width, int height, RenderStats& stats);
     void DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats);
     /// Lines of text in a translucent panel at the top left; nothing when `text` is empty.
     void DrawDebugText(const std::string& text, int width, int height, RenderStats& stats);
 
 private:
+    void DrawRoot(const World& world, const char* name, int width, int height, RenderStats& stats);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

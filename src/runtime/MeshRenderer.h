@@ -21,6 +21,7 @@ struct Material {
 
 /// The 24-vertex unit cube: four vertices per face so each face has its own texture coordinates.
 struct Mesh {
+    std::string name = "Cube";
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<float> uv;  // two floats per vertex

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/DeviceCameras.h"
+#include "runtime/HttpClient.h"
 #include "runtime/Input.h"
 #include "runtime/MainThreadQueue.h"
 #include "runtime/PreferenceStore.h"
@@ -56,6 +58,12 @@ public:
     /// The application's identifier, as its store page names it.
     const std::string& ApplicationId() const { return applicationId_; }
     void SetApplicationId(std::string id) { applicationId_ = std::move(id); }
+    /// The HTTP client the app sets; nullptr when there is none (most tests).
+    HttpClient* http() const { return http_.get(); }
+    void SetHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
+    /// The device's cameras, which the app sets only when asked to; nullptr otherwise.
+    DeviceCameras* cameras() const { return cameras_.get(); }
+    void SetCameras(std::unique_ptr<DeviceCameras> cameras) { cameras_ = std::move(cameras); }
 
 private:
     void BuildScene(const std::string& name);
@@ -64,6 +72,8 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     Random random_;
     MainThreadQueue mainThread_;
+    std::unique_ptr<HttpClient> http_;        // after the queue it posts to, so it stops first
+    std::unique_ptr<DeviceCameras> cameras_;  // before the world, whose textures it outlives
     std::unique_ptr<World> world_;
     std::function<void(World&)> worldSetup_;
     std::function<bool(const std::string&)> urlOpener_;

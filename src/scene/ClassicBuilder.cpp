@@ -7,6 +7,8 @@
 #include "physics/RigidBody.h"
 #include "runtime/MeshRenderer.h"
 #include "runtime/World.h"
+#include "scene/StickMaterials.h"
+#include "shop/StickTexture.h"
 
 namespace st {
 
@@ -33,7 +35,9 @@ GameObject& BuildStickTemplate(World& world) {
     GameObject& stick = world.CreateTemplate("Stick");
     stick.transform().SetLocalScale({kStickLength, kStickHeight, kStickWidth});
     auto& renderer = stick.AddComponent<MeshRenderer>();
-    renderer.material = {"DefaultStickMaterial", {0.87f, 0.72f, 0.50f, 1}, "wood", WrapMode::Repeat};
+    renderer.material = StickMaterials().front();
+    // Before the behaviour, which keeps the colour the stick starts with.
+    stick.AddComponent<StickTexture>().materials = StickMaterials();
     stick.AddComponent<RigidBody>().mass = 1;
     stick.AddComponent<BoxCollider>();
     stick.AddComponent<StickBehaviour>();

@@ -12,8 +12,11 @@
 #include "runtime/World.h"
 #include "scene/AdScreensBuilder.h"
 #include "scene/CameraRigsBuilder.h"
+#include "scene/CameraVideoBuilder.h"
 #include "scene/ClassicBuilder.h"
+#include "scene/FadeBuilder.h"
 #include "scene/PagesBuilder.h"
+#include "scene/PromoBuilder.h"
 
 namespace st {
 
@@ -22,14 +25,17 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     context.AddComponent<TrelkaContext>().ApiKey = config.accounts.analyticsApiKey;
 
     ARCamera& cameras = BuildCameraRigs(world);
+    BuildCameraVideo(world);
     BuildTable(world);
     GameObject& stick = BuildStickTemplate(world);
     GameObject& tower = BuildTowerTemplate(world, stick);
 
     Component* ads = config.buildAds ? config.buildAds(world) : nullptr;
     const PageRefs pages = BuildPages(world, tower, stick, &cameras, ads);
+    BuildPromo(world, *pages.canvas, config.promoEndpoint);
     if (GameObject* presenter = world.Find("AdPresenter"))
         if (auto* p = presenter->GetComponent<AdPresenter>()) BuildAdScreens(world, *pages.canvas, *p);
+    BuildFade(world);
 
     // The gestures act on a control object that the view follows, within limits, about a point
     // above the table: the view turns, tilts, pans and zooms while no body of the tower is

@@ -8,9 +8,11 @@
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
 #include "runtime/World.h"
+#include "scene/ShopBuilder.h"
 #include "scene/StackingBuilder.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
+#include "shop/ShopPage.h"
 #include "stacking/InfiniteTowerGamePage.h"
 #include "stacking/StackTowerGamePage.h"
 
@@ -190,9 +192,8 @@ PageRefs BuildPages(World& world, GameObject& towerTemplate, GameObject& stickTe
     stacking.stack->GameOverPopup = refs.popup;
     refs.stack = stacking.stack;
     refs.infinite = stacking.infinite;
-    // The shop's page arrives with the shop; its object exists so that controls can show it.
-    GameObject& shop = MakeRect(world, canvas, "ShopPage");
-    shop.SetActive(false);
+    // After the popup, so that the shop opened from it lies over it.
+    GameObject& shop = BuildShopPage(world, canvas, ads).gameObject();
     refs.shop = &shop;
 
     refs.home->GamePage = gameObject;

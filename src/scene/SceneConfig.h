@@ -2,6 +2,7 @@
 // What the scene builders need from outside the scene: account settings and the choices
 // made on the command line.
 #include <functional>
+#include <string>
 
 #include "core/AccountSettings.h"
 
@@ -14,6 +15,8 @@ struct SceneConfig {
     AccountSettings accounts;
     /// Adds the ad manager to the scene and returns the component offering the ad service.
     std::function<Component*(World&)> buildAds;
+    /// Where the promotion's document lies, ending in "/ad/"; empty: no promotion, nothing fetched.
+    std::string promoEndpoint;
 };
 
 }  // namespace st

@@ -6,8 +6,11 @@
 #include "runtime/MeshRenderer.h"
 #include "runtime/World.h"
 #include "scene/ClassicBuilder.h"
+#include "scene/StickMaterials.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
+#include "shop/ResizeTexture.h"
+#include "shop/StickTexture.h"
 #include "stacking/CircleLoader.h"
 #include "stacking/InfiniteTowerGamePage.h"
 #include "stacking/InfiniteTowerStickBehaviour.h"
@@ -28,6 +31,9 @@ GameObject& BuildSlidingStick(World& world, const char* name, Vec3 scale) {
     GameObject& stick = world.CreateTemplate(name);
     stick.transform().SetLocalScale(scale);
     stick.AddComponent<MeshRenderer>().material = kWood;
+    stick.AddComponent<StickTexture>().materials = StickMaterials();
+    // Cut shorter and shorter: the texture keeps its size rather than squeezing with the stick.
+    stick.AddComponent<ResizeTexture>();
     stick.AddComponent<RigidBody>().useGravity = false;
     stick.AddComponent<BoxCollider>();
     stick.AddComponent<Behaviour>();

@@ -8,7 +8,7 @@ namespace {
 constexpr std::array kControls{
     StartControl{"solo", "Canvas/HomePage/SoloButton"},         StartControl{"pvp", "Canvas/HomePage/PvpButton"},
     StartControl{"pva", "Canvas/HomePage/PvaButton"},           StartControl{"stack", "Canvas/HomePage/StackButton"},
-    StartControl{"infinite", "Canvas/HomePage/InfiniteButton"},
+    StartControl{"infinite", "Canvas/HomePage/InfiniteButton"}, StartControl{"shop", "Canvas/HomePage/ShopButton"},
 };
 }  // namespace
 

@@ -43,7 +43,7 @@ const Canvas* FindCanvas(const RectTransform& rt) {
 
 float Canvas::ScaleFactor() const {
     const Vec2 screen = world().ScreenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (constantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 

@@ -44,9 +44,15 @@ public:
 class Canvas : public ComponentT<Canvas> {
 public:
     Vec2 referenceResolution{540, 960};
+    /// One reference pixel is one screen pixel, whatever the screen (the reference is unused).
+    bool constantPixelSize = false;
     /// Screen pixels per reference pixel.
     float ScaleFactor() const;
     Rect ScreenRect() const;
 };
+
+/// The name of the UI root that the renderer draws before the 3D scene, behind it; "Canvas" is
+/// drawn over it.
+inline constexpr const char* kBackgroundCanvas = "BackgroundCanvas";
 
 }  // namespace st

@@ -4,11 +4,13 @@ namespace st {
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
+    ++writes_;
     values_.insert_or_assign(std::string(key), value);
 }
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
+    ++writes_;
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
@@ -19,7 +21,13 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) const {
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    ++writes_;
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+int MemoryPreferenceStore::Writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
 }
 
 std::optional<int> MemoryPreferenceStore::FindInt(std::string_view key) const {

@@ -16,6 +16,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
+    /// Sets and deletes so far, for tests that a path writes nothing.
+    int Writes() const;
 
 protected:
     std::optional<int> FindInt(std::string_view key) const override;
@@ -23,6 +25,7 @@ protected:
 
 private:
     mutable std::mutex mutex_;
+    int writes_ = 0;
     std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };
 

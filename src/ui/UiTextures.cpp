@@ -1,4 +1,4 @@
-#include "render/UiTextures.h"
+#include "ui/UiTextures.h"
 
 namespace st {
 

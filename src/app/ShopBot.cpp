@@ -1,0 +1,69 @@
+#include "app/ShopBot.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "runtime/GameObject.h"
+#include "runtime/World.h"
+#include "shop/ShopPage.h"
+#include "ui/RectTransform.h"
+
+namespace st {
+
+namespace {
+// Frames to let a press play out before the next: long enough for an advertisement to open.
+constexpr int kSettle = 90;
+
+bool Shown(World& world, const char* path) {
+    const GameObject* o = world.Find(path);
+    return o && o->ActiveInHierarchy();
+}
+}  // namespace
+
+bool ShopBot::Press(World& world, Input& input, const char* path) {
+    GameObject* o = world.Find(path);
+    if (!o || !o->ActiveInHierarchy()) return false;
+    const auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) return false;
+    pointer_ = rt->ScreenRect().Center();
+    input.PointerDown(pointer_);
+    release_ = true;
+    cooldown_ = kSettle;
+    return true;
+}
+
+void ShopBot::Feed(World& world, Input& input) {
+    if (release_) {
+        input.PointerUp(pointer_);
+        release_ = false;
+        done_ = finishing_;  // the last choice is made with this release
+        return;
+    }
+    if (done_ || cooldown_-- > 0) return;
+    if (Shown(world, "Canvas/AdCard")) return;  // an advertisement plays out
+    if (!Shown(world, "Canvas/ShopPage")) return;
+    const auto* shop = world.Find("Canvas/ShopPage")->GetComponent<ShopPage>();
+    if (!shop) return;
+    // The balance as the label shows it, and each entry's look: locked while its price shows.
+    const int gems = std::atoi(shop->GemValueText ? shop->GemValueText->text.c_str() : "0");
+    bool lockedOutOfReach = false;
+    for (std::size_t i = 0; i < shop->ShopItems.size(); ++i) {
+        const ShopItem* entry = shop->ShopItems[i].Get();
+        if (!entry || !entry->PriceContainer || !entry->PriceContainer->ActiveSelf()) continue;
+        const int index = static_cast<int>(i);
+        if (index >= 2 && gems < ShopPage::PriceAt(index)) {
+            lockedOutOfReach = true;
+            continue;
+        }
+        const std::string path = "Canvas/ShopPage/ShopItem" + std::to_string(i);
+        if (index > 0 && Press(world, input, path.c_str())) return;
+    }
+    if (lockedOutOfReach) {
+        Press(world, input, "Canvas/ShopPage/FreeGemsButton");
+        return;
+    }
+    const std::string last = "Canvas/ShopPage/ShopItem" + std::to_string(shop->ShopItems.size() - 1);
+    finishing_ = Press(world, input, last.c_str());
+}
+
+}  // namespace st

@@ -1,0 +1,28 @@
+#pragma once
+// A built-in player for the shop, through the input a person gives: it presses each locked entry
+// it can pay for (the advertised one, then those its gems cover, in order), earns gems with the
+// free-gems advertisement while a locked entry is out of reach, and when every entry is open
+// chooses the last one and is done. It reads only what the page shows. Feed() runs before each frame.
+#include "runtime/Input.h"
+#include "runtime/Math.h"
+
+namespace st {
+
+class World;
+
+class ShopBot {
+public:
+    void Feed(World& world, Input& input);
+    bool Done() const { return done_; }
+
+private:
+    bool Press(World& world, Input& input, const char* path);
+
+    bool done_ = false;
+    bool release_ = false;
+    bool finishing_ = false;
+    int cooldown_ = 0;
+    Vec2 pointer_{};
+};
+
+}  // namespace st
