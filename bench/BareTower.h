@@ -54,7 +54,9 @@ public:
             Teleport(*held_, pose);
         }
         const PhysicsSettings s;
-        for (int i = 0; i < 4; ++i) world_.stepSimulation(s.fixedStep, 0, s.fixedStep);
+        // A 60 Hz frame's worth of fixed steps, as the game takes.
+        const int steps = static_cast<int>(std::lround(1.0f / 60.0f / s.fixedStep));
+        for (int i = 0; i < steps; ++i) world_.stepSimulation(s.fixedStep, 0, s.fixedStep);
     }
     /// Puts stick `index` (row * 3 + slot) at a pose, at rest: to stand where another tower stands.
     void Place(int index, Vec3 position, Quat rotation) {
