@@ -4,6 +4,7 @@
 #   deps.sh test     the same, with GoogleTest, Google Benchmark, and Xvfb and xdotool for the
 #                    tests in a real window
 #   deps.sh format   clang-format
+#   deps.sh fuzz     what play needs, with clang and its libFuzzer and sanitizer runtimes
 set -euo pipefail
 play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
@@ -11,9 +12,10 @@ play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-jso
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
-    xvfb xauth xdotool) ;;
+    xvfb xauth xdotool desktop-file-utils groff-base) ;;
   format) packages=(clang-format) ;;
-  *) echo "usage: deps.sh play|test|format" >&2; exit 2 ;;
+  fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;
+  *) echo "usage: deps.sh play|test|format|fuzz" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +28,10 @@ struct AdOutcomeQueues {
     std::map<std::string, std::deque<AdVerdict>> loads;
     std::map<std::string, std::deque<AdVerdict>> shows;
     std::deque<AdVerdict> initializations;
+    std::function<void(const AdStep&)> seen;  // told of every step as the network is asked for it
 
     AdVerdict Next(const AdStep& step) {
+        if (seen) seen(step);
         std::deque<AdVerdict>& queue = step.kind == AdStepKind::Initialize ? initializations
                                        : step.kind == AdStepKind::Load     ? loads[step.adUnitId]
                                                                            : shows[step.adUnitId];

@@ -62,7 +62,7 @@ TEST_F(AdManagerTest, StartsByLoadingAllThreeFormatsWithItsAndroidIds) {
     }
 }
 
-TEST_F(AdManagerTest, WithNothingLoadedRewardedRequestsFailAtOnceAndNothingIsRetried) {
+TEST_F(AdManagerTest, WithNothingLoadedRewardedRequestsFailAtOnceAndStartNoLoad) {
     aOutcomes->loads[RewardedId()].push_back(AdVerdict::Fail("No fill"));
     aOutcomes->loads[InterstitialId()].push_back(AdVerdict::Fail("Network error"));
     StartAndLoad();
@@ -84,7 +84,7 @@ TEST_F(AdManagerTest, WithNothingLoadedRewardedRequestsFailAtOnceAndNothingIsRet
                             "ShowRewardedAd type=rewarded", "ShowRewardedAdError error=Ad not loaded type=rewarded",
                             "ShowRewardedAd type=rewarded", "ShowRewardedAdError error=Ad not loaded type=rewarded",
                             "ShowAd type=interstitial", "ShowAd error=Ad not loaded type=interstitial"}))
-        << "no load is started, now or later";
+        << "the requests start no load (the retries wait their 2 s)";
     EXPECT_FALSE(presenter->Showing());
 }
 

@@ -1,8 +1,9 @@
 // A headless soak: 10,000 rewarded requests on each manager against networks in random mode
 // on the frame clock (latencies of one to three frames, 30 % of loads and shows failing), the
-// ads watched to the end or closed early at random, interstitials and scene reloads thrown in.
-// Every completed rewarded show must be granted exactly once, no failed one granted, and
-// nothing may run after a pair was settled. The same seed gives the same run.
+// ads watched to the end or closed early at random, second taps on the offer, interstitials and
+// scene reloads thrown in. Failed loads come back through the managers' retries alone. Every
+// completed rewarded show must be granted exactly once, no failed one granted, a second tap never
+// granted twice, and nothing may run after a pair was settled. The same seed gives the same run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,12 +40,14 @@ struct Request {
     bool shown = false;
     bool watched = false;
     bool closedEarly = false;
+    bool retapped = false;
+    int refused = 0;  // the second tap turned down inside the call (network A: "Ad not loaded")
     bool Settled() const { return completed + errors > 0; }
 };
 
 struct Counts {
     int requests = 0, granted = 0, errors = 0, watched = 0, closedEarly = 0, neither = 0;
-    int abandoned = 0, reloads = 0, interstitials = 0;
+    int abandoned = 0, reloads = 0, interstitials = 0, retaps = 0;
     std::vector<std::string> violations;
 
     void Check(bool ok, const std::string& what, int index) {
@@ -71,11 +74,6 @@ public:
         std::vector<std::shared_ptr<Request>> all;
         all.reserve(kRequests);
         while (counts.requests < kRequests) {
-            if (Dead(*manager)) {
-                manager = Build<Manager>();
-                ++counts.reloads;
-                continue;
-            }
             if (quiesce_) {
                 // An ad of the old scene may still be on its way: it plays out on the new presenter
                 // and its reports, addressed to the destroyed manager, must be dropped.
@@ -84,10 +82,7 @@ public:
             }
             // Mostly wait for a loaded ad and a free screen; sometimes ask at a bad moment.
             if (dice_.Value() < 0.9) {
-                for (int i = 0; i < kStuckFrames && !Dead(*manager) && !(Ready(*manager) && !presenter_->Showing());
-                     ++i)
-                    Step();
-                if (Dead(*manager)) continue;
+                for (int i = 0; i < kStuckFrames && !(Ready(*manager) && !presenter_->Showing()); ++i) Step();
             }
             if (dice_.Value() < 0.2) {
                 manager->showAd();
@@ -96,16 +91,8 @@ public:
             auto request = std::make_shared<Request>();
             all.push_back(request);
             ++counts.requests;
-            manager->showRewardAd(
-                [request] {
-                    if (request->Settled() || request->abandoned) ++request->late;
-                    ++request->completed;
-                },
-                [request] {
-                    if (request->Settled() || request->abandoned) ++request->late;
-                    ++request->errors;
-                });
-            Drive<Manager>(manager, *request, counts);
+            Tap(*manager, request);
+            Drive<Manager>(manager, request, counts);
         }
         // Whatever is still in flight reaches the main thread before the final checks.
         for (int i = 0; i < kStuckFrames && (i < kLatencyFrames + 2 || presenter_->Showing()); ++i) Step();
@@ -124,12 +111,16 @@ public:
             counts.abandoned += r.abandoned;
             counts.neither += !r.Settled() && !r.abandoned;
             counts.Check(r.late == 0, "a callback ran after its pair was settled or its scene went", n);
-            counts.Check(r.completed + r.errors <= 1, "both callbacks ran", n);
+            counts.Check(r.completed + r.errors <= 1, "both callbacks ran, or one twice", n);
             if (r.abandoned) continue;
             counts.Check(r.shown || r.completed == 0, "granted without being shown", n);
             if (r.watched)
                 counts.Check(r.completed == 1 && r.errors == 0, "watched to the end but not granted once", n);
-            if (r.closedEarly && closingEarnsNothing) counts.Check(!r.Settled(), "closed early yet a callback ran", n);
+            // A late failure of the other show of a double tap may still cancel the request.
+            if (r.closedEarly && closingEarnsNothing && r.retapped)
+                counts.Check(r.completed == 0, "closed early yet granted", n);
+            else if (r.closedEarly && closingEarnsNothing)
+                counts.Check(!r.Settled(), "closed early yet a callback ran", n);
             if (r.closedEarly && !closingEarnsNothing)
                 counts.Check(r.completed == 1, "a skipped show did not complete", n);
             if (!r.shown) counts.Check(r.errors == 1, "a request that never showed was not reported failed", n);
@@ -167,15 +158,24 @@ private:
         return &manager;
     }
 
-    // A failed load is never retried, so only a new scene brings the rewarded ad back. On
-    // network B that includes a load refused while an old scene's show of the unit went on.
-    bool Dead(const AdManager& m) const {
-        return m._rewardedAd && networkA_.StateOf(*m._rewardedAd) == SimulatedAdNetworkA::AdState::FailedToLoad;
-    }
-    bool Dead(const QuilloAdManager& m) const {
-        const auto state = networkB_.StateOf(m._rewardAdUnitId);
-        return state == SimulatedAdNetworkB::UnitState::FailedToLoad ||
-               state == SimulatedAdNetworkB::UnitState::NotLoaded;
+    /// A press on the offer, as a page makes it: both taps of a request pay into it alone.
+    template <class Manager>
+    void Tap(Manager& manager, const std::shared_ptr<Request>& request, bool second = false) {
+        secondTapInCall_ = second;
+        manager.showRewardAd(
+            [request] {
+                if (request->Settled() || request->abandoned) ++request->late;
+                ++request->completed;
+            },
+            [this, request] {
+                if (secondTapInCall_) {
+                    ++request->refused;
+                    return;
+                }
+                if (request->Settled() || request->abandoned) ++request->late;
+                ++request->errors;
+            });
+        secondTapInCall_ = false;
     }
     bool Ready(const AdManager& m) const { return m._rewardedAd && m._rewardedAd->IsLoaded(); }
     bool Ready(const QuilloAdManager& m) const {
@@ -183,8 +183,11 @@ private:
     }
 
     template <class Manager>
-    void Drive(Manager*& manager, Request& r, Counts& counts) {
+    void Drive(Manager*& manager, const std::shared_ptr<Request>& request, Counts& counts) {
+        Request& r = *request;
         const bool closeEarly = dice_.Value() < 0.3;
+        const bool retap = dice_.Value() < 0.15;
+        const int retapAt = dice_.Range(0, 2);
         const int closeAt = dice_.Range(0, 4);
         const bool reloadMidway = dice_.Value() < 0.01;
         const int reloadAt = dice_.Range(0, 8);
@@ -197,6 +200,12 @@ private:
                 ++counts.reloads;
                 quiesce_ = true;
                 return;
+            }
+            // The offer is still up until the request is settled, so a second tap may come.
+            if (retap && frame == retapAt && !r.Settled()) {
+                Tap(*manager, request, true);
+                r.retapped = true;
+                ++counts.retaps;
             }
             const bool wasShowing = presenter_->Showing() && presenter_->Rewarded();
             if (wasShowing && closeEarly && framesShown == closeAt) {
@@ -225,6 +234,7 @@ private:
     Random dice_;
     AdPresenter* presenter_ = nullptr;
     bool quiesce_ = false;
+    bool secondTapInCall_ = false;  // a second tap's showRewardAd is running
 };
 
 template <class Manager>
@@ -238,9 +248,10 @@ void RunSoak(const char* name, std::uint64_t seed) {
     Debug::SetEcho(true);
     std::printf(
         "[ soak     ] %s: %d requests, %d granted, %d errors, %d watched to the end, %d closed early, "
-        "%d settled by neither, %d abandoned by a reload, %d scene reloads, %d interstitials asked\n",
+        "%d settled by neither, %d abandoned by a reload, %d scene reloads, %d interstitials asked, "
+        "%d second taps\n",
         name, c.requests, c.granted, c.errors, c.watched, c.closedEarly, c.neither, c.abandoned, c.reloads,
-        c.interstitials);
+        c.interstitials, c.retaps);
     ::testing::Test::RecordProperty("granted", c.granted);
     ::testing::Test::RecordProperty("errors", c.errors);
     EXPECT_EQ(c.requests, kRequests);
@@ -248,6 +259,7 @@ void RunSoak(const char* name, std::uint64_t seed) {
     EXPECT_GT(c.watched, 0);
     EXPECT_GT(c.closedEarly, 0);
     EXPECT_GT(c.errors, 0);
+    EXPECT_GT(c.retaps, 0);
 }
 
 TEST(AdSoakTest, NetworkAManager) { RunSoak<AdManager>("AdManager", 11); }

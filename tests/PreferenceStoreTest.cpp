@@ -161,6 +161,7 @@ TEST_F(PreferenceStoreSqliteTest, ValuesSurviveReopen) {
         store->SetInt("RateUsDone", 1);
         store->DeleteKey("RateUsDone");
     }
+    debug.Clear();  // the writes' own records
     auto store = SqlitePreferenceStore::Open(file_);
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("GemsAmount"), 25);

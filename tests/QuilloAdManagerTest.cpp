@@ -47,12 +47,12 @@ TEST_F(QuilloAdManagerTest, StartsByLoadingBothUnitsAndTheBanner) {
     EXPECT_EQ(ads()._iOsAdBannerUnitId, "iOS_Banner");
 }
 
-TEST_F(QuilloAdManagerTest, FailuresAtTheStartAreReportedAndNeverRetried) {
+TEST_F(QuilloAdManagerTest, FailuresAtTheStartAreReportedAndRetriedOnlyAfterAWait) {
     bOutcomes->initializations.push_back(AdVerdict::Fail("no network"));
     bOutcomes->loads[kRewarded].push_back(AdVerdict::Fail("No fill"));
     bOutcomes->loads["Android_Banner"].push_back(AdVerdict::Fail("banner unavailable"));
     StartAndLoad();
-    Step(30);
+    Step(30);  // half a second: the retries wait 2 s
     Settle();
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             "LoadAd type=interstitial", "AdsInitializationFailed error=InternalError",

@@ -75,8 +75,11 @@ void AdManager::_loadInterstitial() {
 void AdManager::_loadBanner() {
     LogsManager::LogEvent("LoadAd", AdTypeParams("banner"));
     Debug::Log("Load banner with id " + _bannerAdUnitId);
-    _bannerView = NetworkA->CreateBannerView(_bannerAdUnitId, AdSize::Banner(), AdPosition::Bottom);
-    SubscribeCommon(*_bannerView);
+    // A retry loads the same view again: the banner is made once.
+    if (!_bannerView) {
+        _bannerView = NetworkA->CreateBannerView(_bannerAdUnitId, AdSize::Banner(), AdPosition::Bottom);
+        SubscribeCommon(*_bannerView);
+    }
     _bannerView->LoadAd(AdRequest{});
 }
 
@@ -116,6 +119,13 @@ std::string AdManager::_getTypeFromObject(const AdObject& sender) const {
     return "unknown";
 }
 
+LoadRetry* AdManager::RetryOf(const AdObject& sender) {
+    if (&sender == _rewardedAd.get()) return &_rewardedRetry;
+    if (&sender == _interstitialAd.get()) return &_interstitialRetry;
+    if (&sender == _bannerView.get()) return &_bannerRetry;
+    return nullptr;
+}
+
 bool AdManager::AwaitsReportFrom(const AdObject& sender) const {
     const auto shown = _rewardedShow.lock();
     return shown && shown.get() == &sender;
@@ -142,11 +152,19 @@ void AdManager::SettleStoredPair(bool completed) {
 void AdManager::HandleOnAdLoaded(const AdObject& sender, const EventArgs&) {
     LogsManager::LogEvent("AdLoaded", AdTypeParams(_getTypeFromObject(sender)));
     Debug::Log("Velmo HandleAdLoaded event received");
+    if (LoadRetry* retry = RetryOf(sender)) retry->Loaded();
 }
 
 void AdManager::HandleOnAdFailedToLoad(const AdObject& sender, const LoadAdError& args) {
     LogsManager::LogEvent("AdFailedToLoad", AdErrorParams(_getTypeFromObject(sender), args.Message()));
     Debug::Log("Velmo HandleFailedToReceiveAd event received with message: " + args.Message());
+    // Only the current objects: a replaced one has a successor loading already.
+    if (&sender == _rewardedAd.get())
+        _rewardedRetry.Failed(*this, [this] { _loadRewarded(); });
+    else if (&sender == _interstitialAd.get())
+        _interstitialRetry.Failed(*this, [this] { _loadInterstitial(); });
+    else if (&sender == _bannerView.get())
+        _bannerRetry.Failed(*this, [this] { _loadBanner(); });
 }
 
 void AdManager::HandleAdFailedToShow(const AdObject& sender, const AdError& args) {

@@ -1,15 +1,16 @@
 #pragma once
 // The ad service on ad network A: loads a rewarded ad, an interstitial and a bottom banner when
-// it starts, loads a fresh rewarded ad or interstitial each time one closes, never retries a
-// failed load, and reports every step to analytics and the debug log. A rewarded request is
-// settled once, by its own shows: the reward runs onComplete; a failure to show runs onError
-// only when no other show of the request is still under way.
+// it starts, loads a fresh rewarded ad or interstitial each time one closes, retries a failed
+// load of any of the three after a growing wait, and reports every step to analytics and the
+// debug log. A rewarded request is settled once, by its own shows: the reward runs onComplete; a
+// failure to show runs onError only when no other show of the request is still under way.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "adnetworks/AdNetworkA.h"
 #include "ads/AdIdentifiers.h"
+#include "ads/LoadRetry.h"
 #include "core/AdService.h"
 #include "runtime/Component.h"
 
@@ -44,6 +45,7 @@ public:
 
     void _loadRewarded();
     void _loadInterstitial();
+    /// Creates the banner view at the first call; every call loads it.
     void _loadBanner();
     /// "banner", "rewarded", "interstitial", or "unknown" for an object no longer held.
     std::string _getTypeFromObject(const AdObject& sender) const;
@@ -64,9 +66,14 @@ private:
     /// A show of the stored pair's ad has failed or closed.
     void EndRewardedShow();
     void SettleStoredPair(bool completed);
+    /// The retry of the current object `sender`, or none for one no longer held.
+    LoadRetry* RetryOf(const AdObject& sender);
 
     std::weak_ptr<RewardedAd> _rewardedShow;  // the ad whose show the stored pair belongs to
     int _rewardedShowsUnderWay = 0;           // its shows asked for and not yet failed or closed
+    LoadRetry _rewardedRetry;
+    LoadRetry _interstitialRetry;
+    LoadRetry _bannerRetry;
 };
 
 }  // namespace st

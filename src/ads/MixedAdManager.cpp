@@ -36,23 +36,31 @@ void MixedAdManager::_loadBanner() {
         return;
     }
     NetworkA->Initialize([](const InitializationStatus&) {}, Lifetime());
+    LoadBannerView();
+}
+
+void MixedAdManager::LoadBannerView() {
     Debug::Log("Banner load with id " + _bannerAdUnitId);
-    _bannerView = NetworkA->CreateBannerView(_bannerAdUnitId, AdSize::Banner(), AdPosition::Bottom);
-    const LifeToken life = Lifetime();
-    _bannerView->OnAdLoaded.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdLoaded(s, a); });
-    _bannerView->OnAdFailedToLoad.Add(
-        life, [this](const AdObject& s, const LoadAdError& a) { HandleOnAdFailedToLoad(s, a); });
-    _bannerView->OnAdOpened.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdOpened(s, a); });
-    _bannerView->OnAdClosed.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdClosed(s, a); });
+    if (!_bannerView) {
+        _bannerView = NetworkA->CreateBannerView(_bannerAdUnitId, AdSize::Banner(), AdPosition::Bottom);
+        const LifeToken life = Lifetime();
+        _bannerView->OnAdLoaded.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdLoaded(s, a); });
+        _bannerView->OnAdFailedToLoad.Add(
+            life, [this](const AdObject& s, const LoadAdError& a) { HandleOnAdFailedToLoad(s, a); });
+        _bannerView->OnAdOpened.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdOpened(s, a); });
+        _bannerView->OnAdClosed.Add(life, [this](const AdObject& s, const EventArgs& a) { HandleOnAdClosed(s, a); });
+    }
     _bannerView->LoadAd(AdRequest{});
 }
 
 void MixedAdManager::HandleOnAdLoaded(const AdObject&, const EventArgs&) {
     Debug::Log("Banner HandleAdLoaded event received");
+    _bannerViewRetry.Loaded();
 }
 
 void MixedAdManager::HandleOnAdFailedToLoad(const AdObject&, const LoadAdError& args) {
     Debug::Log("Banner HandleFailedToReceiveAd event received with message: " + args.Message());
+    _bannerViewRetry.Failed(*this, [this] { LoadBannerView(); });
 }
 
 void MixedAdManager::HandleOnAdOpened(const AdObject&, const EventArgs&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The ad service with network B's interstitial and rewarded units, exactly as QuilloAdManager
 // runs them, and network A's bottom banner, asked for once, at the second load outcome that
-// network B reports (loaded or failed, whichever unit). Network A is initialised only then.
+// network B reports (loaded or failed, whichever unit), and loaded again after a growing wait
+// while it fails. Network A is initialised only then.
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ public:
 
 private:
     void CountLoadOutcome();
+    /// Creates the banner view at the first call; every call loads it.
+    void LoadBannerView();
+
+    LoadRetry _bannerViewRetry;
 };
 
 }  // namespace st

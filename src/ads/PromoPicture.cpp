@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "ads/PictureGuards.h"
+
 // Static, so that no other copy of stb_image in a program clashes with this one; only the two
 // formats a promotion uses, so the rest of the decoder is not there to be attacked.
 #define STB_IMAGE_STATIC
@@ -27,6 +29,14 @@ namespace st {
 bool DecodePromoPicture(std::string_view bytes, PromoPicture& out, std::string& problem, int maxSide) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         problem = "the picture is empty or too large to read";
+        return false;
+    }
+    if (!JpegHuffmanTablesSound(bytes)) {
+        problem = "the picture cannot be decoded: its JPEG Huffman tables are damaged";
+        return false;
+    }
+    if (!PngChunksWithinFile(bytes)) {
+        problem = "the picture cannot be decoded: a PNG chunk runs past the end of the file";
         return false;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -34,6 +34,18 @@ void QuilloAdManager::LoadUnits() {
     NetworkB->Load(_rewardAdUnitId, this);
 }
 
+void QuilloAdManager::LoadUnit(const std::string& adUnitId) {
+    Debug::Log((adUnitId == _rewardAdUnitId ? "Loading Rewarded Ad: " : "Loading Ad: ") + adUnitId);
+    LogsManager::LogEvent("LoadAd", AdTypeParams("interstitial"));
+    NetworkB->Load(adUnitId, this);
+}
+
+LoadRetry* QuilloAdManager::RetryOf(const std::string& adUnitId) {
+    if (adUnitId == _adUnitId) return &_interstitialRetry;
+    if (adUnitId == _rewardAdUnitId) return &_rewardedRetry;
+    return nullptr;
+}
+
 void QuilloAdManager::_loadBanner() {
     Debug::Log("Banner set position");
     NetworkB->Banner().SetPosition(BannerPosition::BottomCenter);
@@ -47,10 +59,14 @@ void QuilloAdManager::_loadBanner() {
 
 void QuilloAdManager::OnBannerLoaded() {
     Debug::Log("Banner loaded");
+    _bannerRetry.Loaded();
     NetworkB->Banner().Show(_bannerAdUnitId);
 }
 
-void QuilloAdManager::OnBannerError(const std::string& message) { Debug::Log("Banner Error: " + message); }
+void QuilloAdManager::OnBannerError(const std::string& message) {
+    Debug::Log("Banner Error: " + message);
+    _bannerRetry.Failed(*this, [this] { _loadBanner(); });
+}
 
 void QuilloAdManager::showAd() {
     Debug::Log("TRELKA_DEBUG: Showing Ad: " + _adUnitId);
@@ -101,12 +117,14 @@ void QuilloAdManager::OnInitializationFailed(InitializationError error, const st
 void QuilloAdManager::OnAdLoaded(const std::string& adUnitId) {
     LogsManager::LogEvent("AdLoaded", AdTypeParams("interstitial"));
     Debug::Log("TRELKA_DEBUG: AD loaded " + adUnitId);
+    if (LoadRetry* retry = RetryOf(adUnitId)) retry->Loaded();
 }
 
 void QuilloAdManager::OnAdFailedToLoad(const std::string& adUnitId, LoadError error, const std::string& message) {
     LogsManager::LogEvent("AdFailedToLoad", AdErrorParams("interstitial", message));
     Debug::Log("TRELKA_DEBUG: Error loading Ad Unit: " + adUnitId + " - " + std::string(ErrorName(error)) + " - " +
                message);
+    if (LoadRetry* retry = RetryOf(adUnitId)) retry->Failed(*this, [this, adUnitId] { LoadUnit(adUnitId); });
 }
 
 void QuilloAdManager::OnShowStart(const std::string& adUnitId) { Debug::Log("showing ad " + adUnitId); }

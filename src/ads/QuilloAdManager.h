@@ -1,15 +1,16 @@
 #pragma once
 // The ad service on ad network B, which is its own listener for everything: loads the
 // interstitial and rewarded units and a bottom-centre banner when it starts, loads a unit again
-// after each completed show, never retries a failed load, and reports every step to analytics
-// and the debug log. A rewarded request is settled once, by the rewarded unit's own shows: the
-// first completion (skipped too) runs onComplete; a failure runs onError only when no other
-// show of the unit is still under way.
+// after each completed show, retries a failed load of a unit or of the banner after a growing
+// wait, and reports every step to analytics and the debug log. A rewarded request is settled
+// once, by the rewarded unit's own shows: the first completion (skipped too) runs onComplete; a
+// failure runs onError only when no other show of the unit is still under way.
 #include <functional>
 #include <string>
 
 #include "adnetworks/AdNetworkB.h"
 #include "ads/AdIdentifiers.h"
+#include "ads/LoadRetry.h"
 #include "core/AdService.h"
 #include "runtime/Component.h"
 
@@ -63,12 +64,19 @@ protected:
     void LoadUnits();
 
 private:
+    /// A retry's load of one unit, with its debug line and its "LoadAd" event.
+    void LoadUnit(const std::string& adUnitId);
+    /// The retry of the interstitial or the rewarded unit; none for another unit.
+    LoadRetry* RetryOf(const std::string& adUnitId);
     /// A show of the rewarded unit has been reported complete or failed.
     void EndRewardedShow();
     void SettleStoredPair(bool completed);
 
     bool _rewardedShowPending = false;  // the stored pair waits for the rewarded unit's show
     int _rewardedShowsUnderWay = 0;     // rewarded shows asked for and not yet reported on
+    LoadRetry _interstitialRetry;
+    LoadRetry _rewardedRetry;
+    LoadRetry _bannerRetry;
 };
 
 }  // namespace st

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/DataDirLock.h"
 #include "app/DevOverlay.h"
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
@@ -109,6 +110,13 @@ int RunGame(const GameOptions& options) {
         std::cerr << "sticktower: cannot create the data directory " << dataDir << ": " << ec.message() << '\n';
         return 1;
     }
+    // Two games on one directory would overwrite each other's values.
+    DataDirLock lock;
+    std::string unlocked;
+    if (lock.Acquire(dataDir, unlocked) == DataDirLock::Result::Taken) {
+        std::cerr << "sticktower: " << unlocked << '\n';
+        return 1;
+    }
 
     std::unique_ptr<AudioDevice> audio;  // outlives the session, as the window does
     std::string noAudio;
@@ -122,6 +130,7 @@ int RunGame(const GameOptions& options) {
     GameSession session(sessionOptions, dataDir, systems);
     if (screen.window) Debug::Log("Window: " + screen.window->ContextDescription());
     if (!noAudio.empty()) Debug::Log("Sound: " + noAudio);
+    if (!unlocked.empty()) Debug::Log("Data directory: " + unlocked);
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
         std::string why;

@@ -124,6 +124,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             if (o.width > 8192 || o.height > 8192) throw UsageError("option --size is at most 8192x8192");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             throw UsageError("unknown option \"" + a + "\" (try --help)");
         }
@@ -166,7 +168,9 @@ const char* GameOptions::Usage() {
            "  --mute              no sound\n"
            "  --camera-video      show the camera's live picture behind the scene (no camera is opened without it)\n"
            "  --record FILE       write the run's input, frame by frame, to FILE\n"
-           "  --replay FILE       play a recorded run again, headless, with its settings and frame times\n";
+           "  --replay FILE       play a recorded run again, headless, with its settings and frame times\n"
+           "  --version           print the version and exit\n"
+           "  --help              print this help and exit\n";
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -40,6 +40,7 @@ struct GameOptions {
     int height = 960;
     std::string promoEndpoint;  // from --promo-host: where the promotion's document lies; empty: none
     bool help = false;
+    bool version = false;  // print the version and exit
 
     static GameOptions Parse(const std::vector<std::string>& args);
     static const char* Usage();

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <fstream>
+
 #include "adnetworks/SimulatedAdNetworkA.h"
 #include "adnetworks/SimulatedAdNetworkB.h"
 #include "analytics/JsonLinesAnalytics.h"
@@ -37,6 +39,11 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     : options_(options) {
     Debug::SetFile(dataDir / "debug.log");
     Debug::SetEcho(options.verbose);
+    // A read-only directory cannot take the log: what the run does with its data goes to stderr.
+    if (!std::ofstream(dataDir / "debug.log", std::ios::app)) {
+        Debug::SetEcho(true);
+        Debug::Log("Debug log: cannot write " + (dataDir / "debug.log").string() + "; logging to stderr");
+    }
     primary_ = std::make_unique<JsonLinesPrimaryAnalytics>(dataDir);
     secondary_ = std::make_unique<JsonLinesSecondaryAnalytics>(dataDir);
     LogsManager::SetServices(primary_.get(), secondary_.get());

@@ -181,7 +181,11 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::s
         why = "cannot read the input log " + file.string();
         return std::nullopt;
     }
-    const std::string name = "the input log " + file.string();
+    return Read(in, file.string(), why);
+}
+
+std::optional<InputLog> InputLog::Read(std::istream& in, const std::string& source, std::string& why) {
+    const std::string name = "the input log " + source;
     std::string line;
     long long number = 0;
     auto next = [&]() -> bool {
@@ -192,7 +196,7 @@ std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::s
     const bool read = next();
     Tokens magic(line);
     if (!read || magic.Done() || magic.Word("") != kMagic) {
-        why = file.string() + " is not a Stick Tower input log";
+        why = source + " is not a Stick Tower input log";
         return std::nullopt;
     }
     if (line != std::string(kMagic) + " " + std::to_string(kVersion)) {

@@ -51,6 +51,8 @@ struct InputLog {
     /// The log in `file`, or nothing with the reason in one line in `why`: a file that is not a
     /// log, of another version, damaged or cut short.
     static std::optional<InputLog> Load(const std::filesystem::path& file, std::string& why);
+    /// The same from a stream, with `source` naming it in `why`.
+    static std::optional<InputLog> Read(std::istream& in, const std::string& source, std::string& why);
 };
 
 /// Writes a log as the run goes, a frame at a time.

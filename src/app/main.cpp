@@ -18,5 +18,9 @@ int main(int argc, char** argv) {
         std::cout << st::GameOptions::Usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "sticktower " << ST_VERSION << '\n';  // the project's version, set by the build
+        return 0;
+    }
     return st::RunGame(options);
 }

@@ -100,7 +100,9 @@ struct Signature<std::function<void(A...)>> {
     template <class F>
     static Invoker Wrap(F&& callback) {
         return [fn = std::decay_t<F>(std::forward<F>(callback))](const Emission& emission) mutable {
-            const auto& [args, event] = emission;
+            // Plain references, not a structured binding: clang before 16 cannot capture one.
+            const std::span<const EventArg>& args = emission.args;
+            const std::string_view& event = emission.event;
             if (args.size() != sizeof...(A)) ThrowArityMismatch(event, sizeof...(A), args.size());
             [&]<std::size_t... I>(std::index_sequence<I...>) {
                 // Braces convert left to right, so the first bad argument is the one reported.

@@ -16,9 +16,9 @@ const TextureRecipe kRecipes[] = {
     {"table", {0.0f, 24}, [] { return TablePlanks(1024); }},
     // The shop's textures: stone and metal shine more than wood, the weave a little.
     {"candy", {0.30f, 40}, [] { return CandyStripes(256); }},
-    {"marble", {0.45f, 64}, [] { return Marble(512); }},
-    {"carbon", {0.35f, 32}, [] { return CarbonWeave(512); }},
-    {"birch", {0.08f, 16}, [] { return BirchBark(512); }},
+    {"marble", {0.45f, 64}, [] { return Marble(256); }},
+    {"carbon", {0.35f, 32}, [] { return CarbonWeave(256); }},
+    {"birch", {0.08f, 16}, [] { return BirchBark(256); }},
     {"brushed", {0.70f, 80}, [] { return BrushedMetal(256); }},
 };
 }  // namespace

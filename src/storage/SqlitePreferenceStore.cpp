@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "runtime/Debug.h"
+#include "storage/StoreWriteLog.h"
 
 namespace st {
 
@@ -40,6 +42,7 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 enum class Verdict {
     Usable,
     Damaged,      // the file itself is at fault: move it aside
+    Unwritable,   // the file or its directory cannot be written: read it, and keep it as it is
     Unavailable,  // locked, out of memory or disk: the file may be fine, leave it alone
 };
 
@@ -56,6 +59,10 @@ Verdict VerdictFor(int rc) {
         case SQLITE_NOMEM:
         case SQLITE_INTERRUPT:
         case SQLITE_FULL: return Verdict::Unavailable;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Verdict::Unwritable;
         default: return Verdict::Damaged;
     }
 }
@@ -153,20 +160,16 @@ bool HasDatabaseHeader(const std::string& name) {
     return read == 0 || (read == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
 }
 
-OpenAttempt TryOpen(const std::string& name, bool inMemory) {
-    if (!inMemory && !HasDatabaseHeader(name)) return Failed(Verdict::Damaged, "not an SQLite database");
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) return Failed(raw, rc);
-
+// Checks an open database and makes it ready for use; `name` is for the log.
+OpenAttempt Prepare(DbHandle db, const std::string& name, bool inMemory) {
+    sqlite3* raw = db.get();
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Until the file has passed its checks, closing must leave it and its WAL exactly as found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (!inMemory && sqlite3_db_readonly(raw, "main") == 1) return Failed(Verdict::Damaged, "the file is read-only");
+    if (!inMemory && sqlite3_db_readonly(raw, "main") == 1) return Failed(Verdict::Unwritable, "the file is read-only");
 
     std::string result;
     if (int check = QueryText(raw, "PRAGMA integrity_check", result); check != SQLITE_OK) return Failed(raw, check);
@@ -186,6 +189,83 @@ OpenAttempt TryOpen(const std::string& name, bool inMemory) {
     OpenAttempt attempt = EnsureSchema(std::move(db));
     if (attempt.db) sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return attempt;
+}
+
+OpenAttempt TryOpen(const std::string& name, bool inMemory) {
+    if (!inMemory && !HasDatabaseHeader(name)) return Failed(Verdict::Damaged, "not an SQLite database");
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) return Failed(raw, rc);
+    return Prepare(std::move(db), name, inMemory);
+}
+
+// A file name as an SQLite URI ("file:" and the path with its special characters escaped).
+std::string FileUri(const std::string& name) {
+    std::string uri = "file:";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c) != nullptr) {
+            uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+// Opens a store read-only and checks it as TryOpen does. Without a -wal file, "immutable" reading
+// is exact and needs no -shm file, which a read-only directory cannot take.
+OpenAttempt OpenReadOnly(const std::string& name) {
+    OpenAttempt attempt = Failed(Verdict::Unavailable, "no way to read it");
+    std::error_code ec;
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (attempt.verdict == Verdict::Damaged) break;
+        if (std::strcmp(mode, "?immutable=1") == 0 && fs::exists(name + "-wal", ec)) break;
+        sqlite3* raw = nullptr;
+        const std::string uri = FileUri(name) + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        DbHandle db(raw);
+        if (rc != SQLITE_OK) {
+            attempt = Failed(raw, rc);
+            continue;
+        }
+        std::string result;
+        if (rc = QueryText(raw, "PRAGMA integrity_check", result); rc != SQLITE_OK) {
+            attempt = Failed(raw, rc);
+            continue;
+        }
+        if (result != "ok") return Failed(Verdict::Damaged, "integrity check failed: " + result);
+        SchemaState state = SchemaState::Foreign;
+        if (rc = ReadSchemaState(raw, state); rc != SQLITE_OK) {
+            attempt = Failed(raw, rc);
+            continue;
+        }
+        if (state == SchemaState::Foreign) return ForeignSchema();
+        return {std::move(db), Verdict::Usable, {}};
+    }
+    if (attempt.verdict == Verdict::Unwritable) attempt.verdict = Verdict::Unavailable;  // reading failed too
+    return attempt;
+}
+
+// The values of a store that cannot be written, copied into a database in memory; the file is left
+// as it is.
+OpenAttempt CopyIntoMemory(const std::string& name) {
+    if (!HasDatabaseHeader(name)) return Failed(Verdict::Damaged, "not an SQLite database");
+    OpenAttempt source = OpenReadOnly(name);
+    if (!source.db) return source;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle memory(raw);
+    if (rc != SQLITE_OK) return Failed(Verdict::Unavailable, sqlite3_errstr(rc));
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source.db.get(), "main");
+    if (backup == nullptr) return Failed(Verdict::Unavailable, sqlite3_errmsg(raw));
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return Failed(Verdict::Unavailable, std::string("copying it: ") + sqlite3_errstr(rc));
+    return Prepare(std::move(memory), name, true);
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -241,7 +321,23 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
 
     OpenAttempt attempt = TryOpen(file.string(), false);
     bool persistent = attempt.db != nullptr;
-    if (!persistent && attempt.verdict == Verdict::Damaged && fs::is_regular_file(file, ec)) {
+    bool readOnly = false;  // its values copied into memory
+    if (!persistent && attempt.verdict == Verdict::Unwritable && fs::exists(file, ec)) {
+        OpenAttempt copy = CopyIntoMemory(file.string());
+        if (copy.db) {
+            Log(file.string() + " cannot be written (" + attempt.problem +
+                "); its values are read, and changes will not be kept after this run");
+            attempt = std::move(copy);
+            readOnly = true;
+        } else if (copy.verdict == Verdict::Damaged) {
+            attempt = std::move(copy);  // its contents are at fault as well
+        } else {
+            attempt.problem += "; reading it: " + copy.problem;
+        }
+    }
+    if (readOnly) {
+        // Kept as it is, in memory.
+    } else if (!persistent && attempt.verdict == Verdict::Damaged && fs::is_regular_file(file, ec)) {
         std::string error;
         const fs::path moved = MoveAside(file, error);
         if (!moved.empty()) {
@@ -256,7 +352,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
     } else if (!persistent) {
         Log(file.string() + " could not be used (" + attempt.problem + ")");
     }
-    if (!persistent) {
+    if (!persistent && !readOnly) {
         Log("values are kept in memory for this run only");
         attempt = TryOpen(":memory:", true);
     }
@@ -297,43 +393,47 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close_v2(db_);
 }
 
-void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        Log("could not " + std::string(action) + " \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, bool deleting) {
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        Log(storelog::DoneLine(key, deleting));
+    } else {
+        Log(storelog::FailedLine(key, deleting, sqlite3_errmsg(db_)));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
 }
 
+bool SqlitePreferenceStore::Bound(sqlite3_stmt* statement, int rc, std::string_view key, bool deleting) {
+    if (statement != nullptr && rc == SQLITE_OK) return true;
+    Log(storelog::FailedLine(key, deleting, statement ? "key or value too long" : "no database"));
+    if (statement) sqlite3_clear_bindings(statement);
+    return false;
+}
+
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
-    if (!statements_.upsert) return;
-    if (BindText(statements_.upsert, 1, key) != SQLITE_OK ||
-        sqlite3_bind_int(statements_.upsert, 2, value) != SQLITE_OK) {
-        Log("could not store \"" + std::string(key) + "\": key too long");
-        sqlite3_clear_bindings(statements_.upsert);
-        return;
-    }
-    RunWrite(statements_.upsert, "store", key);
+    Log(storelog::SetLine(key, value));
+    sqlite3_stmt* upsert = statements_.upsert;
+    int rc = upsert ? BindText(upsert, 1, key) : SQLITE_MISUSE;
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert, 2, value);
+    if (Bound(upsert, rc, key, false)) RunWrite(upsert, key, false);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    if (!statements_.upsert) return;
-    if (BindText(statements_.upsert, 1, key) != SQLITE_OK || BindText(statements_.upsert, 2, value) != SQLITE_OK) {
-        Log("could not store \"" + std::string(key) + "\": key or value too long");
-        sqlite3_clear_bindings(statements_.upsert);
-        return;
-    }
-    RunWrite(statements_.upsert, "store", key);
+    Log(storelog::SetLine(key, value));
+    sqlite3_stmt* upsert = statements_.upsert;
+    int rc = upsert ? BindText(upsert, 1, key) : SQLITE_MISUSE;
+    if (rc == SQLITE_OK) rc = BindText(upsert, 2, value);
+    if (Bound(upsert, rc, key, false)) RunWrite(upsert, key, false);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (!statements_.remove) return;
-    if (BindText(statements_.remove, 1, key) != SQLITE_OK) return;  // too long to have been stored
-    RunWrite(statements_.remove, "delete", key);
+    Log(storelog::DeleteLine(key));
+    sqlite3_stmt* remove = statements_.remove;
+    const int rc = remove ? BindText(remove, 1, key) : SQLITE_MISUSE;
+    if (Bound(remove, rc, key, true)) RunWrite(remove, key, true);
 }
 
 namespace {

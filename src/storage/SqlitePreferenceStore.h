@@ -1,7 +1,9 @@
 #pragma once
 // The preference store on disk: one SQLite table in WAL mode with synchronous=FULL, one transaction
-// per write, so every set is durable when it returns. A file that cannot be used is moved aside and
-// the store starts empty; if no file can be used at all, values live in memory for this run.
+// per write, so every set is durable when it returns. A damaged file is moved aside and the store
+// starts empty; a sound file that cannot be written is read into memory and left as it is; if no
+// file can be used at all, values live in memory for this run. Every write goes to the debug log
+// (storage/StoreWriteLog.h).
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,13 +17,13 @@ namespace st {
 
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    /// Opens `file`, creating it and its directory if needed. A damaged, unreadable or foreign file
-    /// (and its -wal/-shm/-journal companions) is renamed to "<name>.damaged-<unix time>" with a
-    /// line in the debug log. Never returns null.
+    /// Opens `file`, creating it and its directory if needed. A damaged or foreign file (and its
+    /// -wal/-shm/-journal companions) is renamed to "<name>.damaged-<unix time>" with a line in the
+    /// debug log; a read-only one, or one in a read-only directory, is never moved. Never returns null.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
     ~SqlitePreferenceStore() override;
 
-    /// False when no file could be used and values will be lost at exit.
+    /// False when values will be lost at exit: no file could be used, or it cannot be written.
     bool IsPersistent() const { return persistent_; }
 
     void SetInt(std::string_view key, int value) override;
@@ -42,7 +44,9 @@ private:
     SqlitePreferenceStore(sqlite3* db, Statements statements, bool persistent);
 
     // Runs a prepared write; logs instead of failing. The caller holds mutex_ and has bound the key.
-    void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    void RunWrite(sqlite3_stmt* statement, std::string_view key, bool deleting);
+    // False, with the failure logged, when there is no statement or binding gave `rc`.
+    static bool Bound(sqlite3_stmt* statement, int rc, std::string_view key, bool deleting);
 
     mutable std::mutex mutex_;
     sqlite3* db_;

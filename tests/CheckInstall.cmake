@@ -1,0 +1,83 @@
+# cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DICON_SIZES="48;64" [-DDESKTOP_VALIDATE=...] -P CheckInstall.cmake
+#
+# Installs the build tree into PREFIX (emptied first) and checks what a desktop needs: the game
+# runs from there, away from the build tree, and prints its version; the desktop entry names it and
+# its icon and passes desktop-file-validate; every icon is a PNG of its size; the manual page is
+# where man looks for it.
+function(fail message)
+  message(FATAL_ERROR "${message}")
+endfunction()
+
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  fail("cmake --install failed (${rc}): ${out}${err}")
+endif()
+
+set(game ${PREFIX}/bin/sticktower)
+if(NOT EXISTS ${game})
+  fail("no game at bin/sticktower")
+endif()
+execute_process(COMMAND ${game} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "sticktower ${VERSION}\n")
+  fail("sticktower --version exited ${rc} and printed \"${out}\" (${err}), not one line \"sticktower ${VERSION}\"")
+endif()
+# The installed game must need nothing of the build tree: a short headless run from the prefix.
+execute_process(COMMAND ${game} --headless --start solo --frames 30 --data-dir ${PREFIX}/run-data
+                WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  fail("the installed game's headless run exited ${rc}: ${err}")
+endif()
+
+set(entry ${PREFIX}/share/applications/sticktower.desktop)
+if(NOT EXISTS ${entry})
+  fail("no desktop entry at share/applications/sticktower.desktop")
+endif()
+file(STRINGS ${entry} lines)
+foreach(key Exec Icon)
+  set(${key} "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^${key}=(.*)$")
+      set(${key} "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+string(REGEX REPLACE " .*" "" program "${Exec}")
+if(NOT program STREQUAL "sticktower")
+  fail("the desktop entry's Exec is \"${Exec}\", which does not start sticktower")
+endif()
+if(NOT Icon STREQUAL "sticktower")
+  fail("the desktop entry's Icon is \"${Icon}\", not the installed icon's name sticktower")
+endif()
+if(DESKTOP_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_VALIDATE} ${entry} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    fail("desktop-file-validate: ${out}${err}")
+  endif()
+else()
+  message(STATUS "desktop-file-validate not found (Debian: desktop-file-utils); its check is left out")
+endif()
+
+foreach(size IN LISTS ICON_SIZES)
+  set(icon ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/sticktower.png)
+  if(NOT EXISTS ${icon})
+    fail("no ${size} px icon at share/icons/hicolor/${size}x${size}/apps/sticktower.png")
+  endif()
+  # The signature, then IHDR's width and height as 32-bit big-endian numbers.
+  file(READ ${icon} head LIMIT 24 HEX)
+  math(EXPR expected "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${expected}" 2 -1 expected)
+  string(LENGTH "${expected}" digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  set(dimension "${zeros}${expected}")
+  string(TOLOWER "89504e470d0a1a0a0000000d49484452${dimension}${dimension}" want)
+  if(NOT head STREQUAL want)
+    fail("the ${size} px icon is not a ${size} x ${size} PNG (its header: ${head})")
+  endif()
+endforeach()
+
+if(NOT EXISTS ${PREFIX}/share/man/man6/sticktower.6)
+  fail("no manual page at share/man/man6/sticktower.6")
+endif()
