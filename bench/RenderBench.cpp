@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionOptions.h"
 #include "StackingPlay.h"
 #include "app/GameSession.h"
 #include "classic/GamePage.h"
@@ -71,14 +72,6 @@ std::unique_ptr<st::Window> OpenWindow(benchmark::State& state) {
     return window;
 }
 
-st::GameOptions Options(const char* start) {
-    st::GameOptions options;
-    options.headless = true;
-    options.start = start;
-    options.seed = 1;
-    return options;
-}
-
 void TimeFrames(benchmark::State& state, st::GlRenderer& renderer, st::World& world) {
     std::vector<double> frames;
     for (auto _ : state) {
@@ -103,7 +96,7 @@ void BM_ClassicFrame(benchmark::State& state) {
     st::GlRenderer renderer;
     renderer.SetSize(540, 960);
     const st::test::TempDir dir("sticktower-render");
-    st::GameSession session(Options("solo"), dir.Path(), {&renderer, nullptr});
+    st::GameSession session(st::bench::HeadlessOptions("solo"), dir.Path(), {&renderer, nullptr});
     session.runtime().input().SetScreenSize({540, 960});
     for (int i = 0; i < 30; ++i) session.Frame();
     st::World& world = session.runtime().world();
@@ -132,7 +125,7 @@ void BM_StackFrame(benchmark::State& state) {
     st::GlRenderer renderer;
     renderer.SetSize(540, 960);
     const st::test::TempDir dir("sticktower-render-stack");
-    st::GameSession session(Options("stack"), dir.Path(), {&renderer, nullptr});
+    st::GameSession session(st::bench::HeadlessOptions("stack"), dir.Path(), {&renderer, nullptr});
     session.runtime().input().SetScreenSize({540, 960});
     for (int i = 0; i < 5; ++i) session.Frame();
     st::bench::KeepSticks(session, static_cast<int>(state.range(0)));

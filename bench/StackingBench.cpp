@@ -3,6 +3,7 @@
 // next one slides, and the infinite tower with few and many dropped sticks at rest.
 #include <benchmark/benchmark.h>
 
+#include "SessionOptions.h"
 #include "StackingPlay.h"
 #include "app/GameSession.h"
 #include "physics/BulletPhysics.h"
@@ -16,17 +17,9 @@ using st::bench::DropSticks;
 using st::bench::KeepSticks;
 using st::bench::PageOf;
 
-st::GameOptions Options(const char* start) {
-    st::GameOptions options;
-    options.headless = true;
-    options.start = start;
-    options.seed = 1;
-    return options;
-}
-
 void BM_StackTowerFrame(benchmark::State& state) {
     const st::test::TempDir dir("sticktower-stack-bench");
-    st::GameSession session(Options("stack"), dir.Path());
+    st::GameSession session(st::bench::HeadlessOptions("stack"), dir.Path());
     for (int i = 0; i < 5; ++i) session.Frame();
     KeepSticks(session, static_cast<int>(state.range(0)));
     auto& page = PageOf<st::StackTowerGamePage>(session, "Canvas/StackTowerGamePage");
@@ -38,7 +31,7 @@ BENCHMARK(BM_StackTowerFrame)->ArgName("kept")->Arg(20)->Arg(2000)->Unit(benchma
 
 void BM_InfiniteTowerFrame(benchmark::State& state) {
     const st::test::TempDir dir("sticktower-infinite-bench");
-    st::GameSession session(Options("infinite"), dir.Path());
+    st::GameSession session(st::bench::HeadlessOptions("infinite"), dir.Path());
     for (int i = 0; i < 5; ++i) session.Frame();
     DropSticks(session, static_cast<int>(state.range(0)));
     auto& page = PageOf<st::InfiniteTowerGamePage>(session, "Canvas/InfiniteTowerGamePage");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/ControlPress.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
@@ -32,12 +33,9 @@ bool ClassicBot::MyTurn(const GamePage& page) const {
 }
 
 bool ClassicBot::PressButton(World& world, Input& input, const char* path) {
-    GameObject* o = world.Find(path);
-    if (!o || !o->ActiveInHierarchy()) return false;
-    auto* rt = o->GetComponent<RectTransform>();
-    if (!rt) return false;
-    pointer_ = rt->ScreenRect().Center();
-    input.PointerDown(pointer_);
+    const std::optional<Vec2> at = PressControl(world, input, path);
+    if (!at) return false;
+    pointer_ = *at;
     releaseButton_ = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ControlPress.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "shop/ShopPage.h"
@@ -13,20 +14,12 @@ namespace st {
 namespace {
 // Frames to let a press play out before the next: long enough for an advertisement to open.
 constexpr int kSettle = 90;
-
-bool Shown(World& world, const char* path) {
-    const GameObject* o = world.Find(path);
-    return o && o->ActiveInHierarchy();
-}
 }  // namespace
 
 bool ShopBot::Press(World& world, Input& input, const char* path) {
-    GameObject* o = world.Find(path);
-    if (!o || !o->ActiveInHierarchy()) return false;
-    const auto* rt = o->GetComponent<RectTransform>();
-    if (!rt) return false;
-    pointer_ = rt->ScreenRect().Center();
-    input.PointerDown(pointer_);
+    const std::optional<Vec2> at = PressControl(world, input, path);
+    if (!at) return false;
+    pointer_ = *at;
     release_ = true;
     cooldown_ = kSettle;
     return true;

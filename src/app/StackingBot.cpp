@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ControlPress.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "stacking/InfiniteTowerGamePage.h"
@@ -14,20 +15,12 @@ namespace st {
 
 namespace {
 constexpr float kOnPurposeLate = 0.06f;  // of sticks stopped far off their place, so games end
-
-bool Shown(World& world, const char* path) {
-    const GameObject* o = world.Find(path);
-    return o && o->ActiveInHierarchy();
-}
 }  // namespace
 
 bool StackingBot::Press(World& world, Input& input, const char* path) {
-    GameObject* o = world.Find(path);
-    if (!o || !o->ActiveInHierarchy()) return false;
-    const auto* rt = o->GetComponent<RectTransform>();
-    if (!rt) return false;
-    pointer_ = rt->ScreenRect().Center();
-    input.PointerDown(pointer_);
+    const std::optional<Vec2> at = PressControl(world, input, path);
+    if (!at) return false;
+    pointer_ = *at;
     release_ = true;
     cooldown_ = 10;
     return true;

@@ -1,0 +1,17 @@
+#pragma once
+// What the built-in players share: whether a page or control is shown, and a press on the middle
+// of a shown control, as a finger would make it (the player lets go in a later frame).
+#include <optional>
+
+#include "runtime/Input.h"
+#include "runtime/Math.h"
+
+namespace st {
+
+class World;
+
+bool Shown(const World& world, const char* path);
+/// Presses the control at `path` if it is shown, and returns where; none otherwise.
+std::optional<Vec2> PressControl(World& world, Input& input, const char* path);
+
+}  // namespace st
