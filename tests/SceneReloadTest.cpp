@@ -1,9 +1,12 @@
 // The home page's reset control in the game's own scene: it fades the screen out and loads the
 // scene anew, which keeps the stored balance and leaves none of the old scene's listeners acting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -159,6 +162,45 @@ TEST_F(SceneReloadTest, AfterEachOfSeveralResetsAGemGainIsCountedOnce) {
         EXPECT_EQ(store->GetInt(HomePage::kGemsKey), balance);
         EXPECT_EQ(Home()->GemsAmount(), balance);
         EXPECT_EQ(Home()->GemValueText->text, std::to_string(balance));
+    }
+}
+
+// Resident memory of this process, from the kernel's count of its pages.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPlainMemory = false;  // the sanitizers hold freed memory back on purpose
+#else
+constexpr bool kPlainMemory = true;
+#endif
+
+// ST_RESETS sets how many (100 by default; 1000 by hand).
+TEST_F(SceneReloadTest, ManyResetsCountEachGainOnceAndKeepMemoryFlat) {
+    const char* asked = std::getenv("ST_RESETS");
+    const int resets = asked ? std::max(1, std::atoi(asked)) : 100;
+    int balance = 40;
+    std::size_t settled = 0;
+    for (int reset = 1; reset <= resets; ++reset) {
+        Press(kResetButton);
+        WaitForTheReload();
+        if (HasFatalFailure()) return;
+        const int writes = store->Writes(HomePage::kGemsKey);
+        GainGems(1);
+        ++balance;
+        // An old scene's wallet still listening would store the gain a second time.
+        ASSERT_EQ(store->Writes(HomePage::kGemsKey), writes + 1) << "reset " << reset;
+        ASSERT_EQ(Home()->GemsAmount(), balance) << "reset " << reset;
+        if (reset == 50) settled = ResidentBytes();
+    }
+    if (kPlainMemory && resets > 50) {
+        const double grown = (static_cast<double>(ResidentBytes()) - static_cast<double>(settled)) / (1 << 20);
+        RecordProperty("resident_growth_mb", std::to_string(grown));
+        EXPECT_LT(grown, 2.0) << "MB grown after the first 50 resets, over " << resets - 50 << " more";
     }
 }
 
