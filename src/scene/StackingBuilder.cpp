@@ -32,8 +32,6 @@ GameObject& BuildSlidingStick(World& world, const char* name, Vec3 scale) {
     stick.transform().SetLocalScale(scale);
     stick.AddComponent<MeshRenderer>().material = kWood;
     stick.AddComponent<StickTexture>().materials = StickMaterials();
-    // Cut shorter and shorter: the texture keeps its size rather than squeezing with the stick.
-    stick.AddComponent<ResizeTexture>();
     stick.AddComponent<RigidBody>().useGravity = false;
     stick.AddComponent<BoxCollider>();
     stick.AddComponent<Behaviour>();
@@ -50,6 +48,9 @@ GameObject& BuildStackBase(World& world) {
     block.transform().SetLocalPosition({0, 0.5f, 0});
     block.transform().SetLocalScale({4.5f, 0.75f, 4.5f});
     block.AddComponent<MeshRenderer>().material = kWood;
+    // Its texture repeats by its size. Not on the sticks: checked every frame, thousands of kept
+    // sticks would cost more than the whole stack.
+    block.AddComponent<ResizeTexture>();
     return base;
 }
 
@@ -64,6 +65,7 @@ GameObject& BuildInfiniteBase(World& world) {
     block.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
     block.transform().SetLocalScale({4.5f, 0.75f, 4.5f});
     block.AddComponent<MeshRenderer>().material = kWood;
+    block.AddComponent<ResizeTexture>();
     block.AddComponent<BoxCollider>();
     return base;
 }
