@@ -458,6 +458,13 @@ struct BulletPhysics::Impl {
         }
     }
 
+    bool AllAsleep() const {
+        const auto& bodies = dynamics.getNonStaticRigidBodies();
+        for (int i = 0; i < bodies.size(); ++i)
+            if (bodies[i]->isActive()) return false;
+        return true;
+    }
+
     void Step(float dt) {
         Sync();
         const double step = settings.fixedStep;
@@ -470,6 +477,8 @@ struct BulletPhysics::Impl {
         }
         if (pendingTime >= step) pendingTime = 0;
         for (int i = 0; i < steps; ++i) {
+            // A world with every body asleep and nothing moved would step to the same state.
+            if (AllAsleep()) break;
             stepping = this;
             dynamics.stepSimulation(settings.fixedStep, 0, settings.fixedStep);
             stepping = nullptr;

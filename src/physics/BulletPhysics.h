@@ -20,7 +20,8 @@ class Component;
 class World;
 
 struct PhysicsSettings {
-    /// 1/240 s with 20 solver iterations keeps a 48-stick tower within 1 mm for a minute.
+    /// 1/240 s with 20 solver iterations keeps a 48-stick tower within 1 mm for a minute. At
+    /// 1/120 s the tower sinks 2 mm into itself whatever the iterations or warm start short of 40.
     float fixedStep = 1.0f / 240.0f;
     int solverIterations = 20;
     /// A frame longer than this many fixed steps drops the rest of its time.
