@@ -160,7 +160,7 @@ void InfiniteTowerGamePage::Open() {
 }
 
 int InfiniteTowerGamePage::LiveSticks() const {
-    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<InfiniteTowerStickBehaviour>().size()) : 0;
+    return page_objects::CountUnder<InfiniteTowerStickBehaviour>(_stack);
 }
 
 std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
@@ -169,7 +169,7 @@ std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
 }
 
 int InfiniteTowerGamePage::LiveBodies() const {
-    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<RigidBody>().size()) : 0;
+    return page_objects::CountUnder<RigidBody>(_stack);
 }
 
 }  // namespace st

@@ -15,4 +15,10 @@ inline void Destroy(World& world, Ref<GameObject>& o) {
     o = {};
 }
 
+/// How many components of type T the object and its children hold; 0 without the object.
+template <class T>
+int CountUnder(const Ref<GameObject>& o) {
+    return o ? static_cast<int>(o->GetComponentsInChildren<T>().size()) : 0;
+}
+
 }  // namespace st::page_objects

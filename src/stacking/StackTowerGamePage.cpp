@@ -278,11 +278,11 @@ void StackTowerGamePage::Clean() {
 }
 
 int StackTowerGamePage::LiveSticks() const {
-    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<StackTowerStickBehaviour>().size()) : 0;
+    return page_objects::CountUnder<StackTowerStickBehaviour>(_stack);
 }
 
 int StackTowerGamePage::LiveBodies() const {
-    return _stack ? static_cast<int>(_stack->GetComponentsInChildren<RigidBody>().size()) : 0;
+    return page_objects::CountUnder<RigidBody>(_stack);
 }
 
 }  // namespace st
