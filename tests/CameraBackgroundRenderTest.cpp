@@ -10,7 +10,6 @@
 #include "WorldFixture.h"
 #include "platform/Window.h"
 #include "render/GlRenderer.h"
-#include "render/ProceduralTextures.h"
 #include "runtime/Camera.h"
 #include "runtime/MeshRenderer.h"
 #include "runtime/Overlay.h"
@@ -59,8 +58,6 @@ protected:
         static GlRenderer* renderer = [] {
             if (!window) return static_cast<GlRenderer*>(nullptr);
             auto* made = new GlRenderer();
-            // Its textures are made on threads of its own, which its end would wait for: it never ends.
-            for (const TextureRecipe& recipe : ProceduralTextures()) ProceduralImage(recipe.name);
             return made;
         }();
         renderer_ = renderer;

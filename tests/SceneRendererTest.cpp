@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,11 +225,14 @@ double LineDifference(const TextureImage& image, int layer, bool columns, int a,
 
 TEST(ProceduralTextures, RepeatWithoutSeamsAndShowAPattern) {
     ASSERT_FALSE(ProceduralTextures().empty());
-    EXPECT_EQ(ProceduralImage("no such texture"), nullptr);
+    EXPECT_FALSE(TakeProceduralImage("no such texture"));
+    StartProceduralPrefetch();
     for (const TextureRecipe& recipe : ProceduralTextures()) {
-        const TextureImage* image = ProceduralImage(recipe.name);
-        ASSERT_NE(image, nullptr) << recipe.name;
-        EXPECT_EQ(ProceduralImage(recipe.name), image) << "made once";
+        const std::optional<TextureImage> image = TakeProceduralImage(recipe.name);
+        ASSERT_TRUE(image) << recipe.name;
+        if (recipe.prefetch) {
+            EXPECT_EQ(TakeProceduralImage(recipe.name)->rgba, image->rgba) << "prefetched as made";
+        }
         ASSERT_GT(image->width, 1);
         ASSERT_GE(image->layers, 1);
         // Layer 0 repeats both ways; the end grain's arcs meet at u = 0 and 1 (they mirror there).
@@ -591,6 +595,45 @@ TEST_F(ClassicSceneTest, HeldAndChosenSticksReadAsTheirColours) {
         EXPECT_TRUE(c.reads(got)) << c.name << " reads as (" << got.r << ", " << got.g << ", " << got.b << ")";
     }
     EXPECT_GT(ColorDistance(seen[1], seen[0]), 0.1f) << "orange stands out from the wood";
+}
+
+// A window with a depth buffer and no screenshot to keep is drawn into straight: it must get the
+// frame that a framebuffer of the renderer's own gets, boxes hidden behind others included.
+TEST(RenderTargetTest, TheWindowGetsTheFrameOfAFramebufferOfItsOwn) {
+    std::string why;
+    const auto window = Window::Open({.width = 160, .height = 200, .offscreen = true, .depth = true}, why);
+    if (!window) GTEST_SKIP() << "no GL context: " << why;
+    Runtime runtime(std::make_unique<MemoryPreferenceStore>());
+    World& world = runtime.world();
+    AddCamera(world, {0, 2, -6}, Quat::Euler(15, 0, 0), {0.2f, 0.3f, 0.4f, 1});
+    AddTable(world);
+    AddBox(world, {0, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1}, "wood");
+    AddBox(world, {0.3f, 0.8f, 1.5f}, {1.2f, 1.6f, 1.2f}, {0.2f, 0.9f, 0.2f, 1});  // partly behind the red
+    world.Begin();
+    const Vec2 size = window->DrawableSize();
+    const auto draw = [&](GlRenderer::Target target) {
+        GlRenderer renderer(target);
+        renderer.SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        renderer.Render(world, world.LastOverlay());
+        Frame f;
+        f.rgba = renderer.ReadPixels(f.width, f.height);
+        return f;
+    };
+    const Frame own = draw(GlRenderer::Target::Own);
+    const Frame direct = draw(GlRenderer::Target::Window);
+    ASSERT_EQ(direct.width, own.width);
+    ASSERT_EQ(direct.height, own.height);
+    ASSERT_EQ(direct.rgba.size(), own.rgba.size());
+    std::size_t differing = 0, red = 0;
+    for (std::size_t i = 0; i < own.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(own.rgba[i + k] - direct.rgba[i + k]));
+        if (worst > 2) ++differing;
+        if (own.rgba[i] > 2 * own.rgba[i + 1] && own.rgba[i] > 100) ++red;
+    }
+    const std::size_t pixels = own.rgba.size() / 4;
+    EXPECT_GT(red, pixels / 50) << "the red box is in view";
+    EXPECT_LE(differing, pixels / 1000);
 }
 
 }  // namespace

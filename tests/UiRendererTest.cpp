@@ -10,7 +10,6 @@
 #include "platform/Window.h"
 #include "render/Font.h"
 #include "render/GlRenderer.h"
-#include "render/ProceduralTextures.h"
 #include "render/TextLayout.h"
 #include "render/UiSprites.h"
 #include "render/UiTextures.h"
@@ -98,9 +97,6 @@ protected:
         static GlRenderer* renderer = [] {
             if (!window) return static_cast<GlRenderer*>(nullptr);
             auto* made = new GlRenderer();
-            // It makes its textures on threads of its own, which its end would wait for: as it never
-            // ends, wait here, so that no thread is still at work while the process exits.
-            for (const TextureRecipe& recipe : ProceduralTextures()) ProceduralImage(recipe.name);
             return made;
         }();
         renderer_ = renderer;

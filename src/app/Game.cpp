@@ -95,13 +95,16 @@ int RunGame(const GameOptions& options) {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.offscreen = options.headless;
+        // A screenshot is read after the last swap, so only a framebuffer of the renderer's own keeps it.
+        const bool direct = !options.headless && options.screenshot.empty();
+        windowOptions.depth = direct;
         std::string why;
         screen.window = Window::Open(windowOptions, why);
         if (!screen.window) {
             std::cerr << "sticktower: " << why << "; run with --headless\n";
             return 1;
         }
-        screen.renderer = std::make_unique<GlRenderer>();
+        screen.renderer = std::make_unique<GlRenderer>(direct ? GlRenderer::Target::Window : GlRenderer::Target::Own);
     }
     const auto dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::error_code ec;

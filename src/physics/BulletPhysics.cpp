@@ -494,7 +494,14 @@ struct BulletPhysics::Impl {
 
     World* world;
     PhysicsSettings settings;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools take 4096 contact pairs (4.4 MB, every page written at the start);
+    // a tower has a few hundred, and a pool that runs out carries on from the heap.
+    btDefaultCollisionConfiguration config{[] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -15,6 +15,7 @@ struct WindowOptions {
     int height = 960;
     bool offscreen = false;
     bool vsync = true;
+    bool depth = false;  // a depth buffer for drawing straight into the window
     std::string title = "Stick Tower";
 };
 

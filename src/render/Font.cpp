@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "runtime/Debug.h"
 
@@ -24,10 +23,15 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), latin_(256, Gly
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    // Read at its size: filled a byte at a time, the buffer would end up to twice the file's.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);  // fails for a directory too
+    if (ec) return nullptr;
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl->data.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(impl->data.data()), static_cast<std::streamsize>(size))) return nullptr;
     // A font file is at least its table directory; stb trusts offsets, so reject obvious junk first.
     if (impl->data.size() < 64) return nullptr;
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);

@@ -12,10 +12,11 @@
 namespace st {
 
 struct GlRenderer::Impl {
+    bool own = true;  // a framebuffer of its own, or the window's (0)
     int width = 1, height = 1;
     GLuint framebuffer = 0, color = 0, depth = 0;
     std::string debugText;
-    ProceduralPrefetch textures;  // ended last: its end waits for the images still being made
+    long long frames = 0;
     // Made at the first frame that shows the scene: a start on the home page needs none.
     std::unique_ptr<SceneRenderer> scene;
     UiRenderer ui;
@@ -29,6 +30,7 @@ struct GlRenderer::Impl {
     }
     void Allocate() {
         Release();
+        if (!own) return;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glGenRenderbuffers(1, &color);
@@ -42,7 +44,10 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->Allocate(); }
+GlRenderer::GlRenderer(Target target) : impl_(std::make_unique<Impl>()) {
+    impl_->own = target == Target::Own;
+    impl_->Allocate();
+}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -58,6 +63,9 @@ void GlRenderer::SetDebugText(std::string text) { impl_->debugText = std::move(t
 void GlRenderer::Render(const World& world, const Overlay& overlay) {
     stats_ = {};
     Impl& r = *impl_;
+    // The scene's textures are made once the first frame is out, so that they do not hold it up;
+    // a first frame that shows the scene makes them itself.
+    if (r.frames++ == 1) StartProceduralPrefetch();
     glBindFramebuffer(GL_FRAMEBUFFER, r.framebuffer);
     glViewport(0, 0, r.width, r.height);
     const Camera* camera = world.MainCamera();
@@ -76,6 +84,7 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
 }
 
 void GlRenderer::Present() {
+    if (!impl_->own) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, impl_->width, impl_->height, 0, 0, impl_->width, impl_->height, GL_COLOR_BUFFER_BIT,

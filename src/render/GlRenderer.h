@@ -1,9 +1,10 @@
 #pragma once
 // Draws the world with OpenGL ES 3.0 (or 3.3 core): the UI under "BackgroundCanvas" over the
 // camera's clear colour, the 3D scene from the main camera, the UI under "Canvas", then the
-// overlay. Each frame goes to a framebuffer of its own that is then
-// copied to the window, so the last frame can always be read back (screenshots). Needs the
-// context current on the calling thread for its whole life.
+// overlay. Each frame goes to a framebuffer of its own that is then copied to the window, so the
+// last frame can always be read back (screenshots); or, for a window that has a depth buffer and
+// wants no screenshot, straight into the window. Needs the context current on the calling thread
+// for its whole life.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ namespace st {
 
 class GlRenderer final : public RenderSystem {
 public:
-    GlRenderer();
+    enum class Target { Own, Window };
+    explicit GlRenderer(Target target = Target::Own);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -27,7 +29,7 @@ public:
     void Render(const World& world, const Overlay& overlay) override;
     /// Copies the last frame to the window's framebuffer (0); the caller then swaps.
     void Present();
-    /// The last frame, RGBA, rows top to bottom.
+    /// The last frame, RGBA, rows top to bottom (drawing into the window: until it is swapped).
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
     const RenderStats& Stats() const { return stats_; }
     /// Text for the developer overlay, drawn over everything when not empty.

@@ -1,7 +1,7 @@
 #include "render/ProceduralTextures.h"
 
+#include <future>
 #include <iterator>
-#include <memory>
 #include <mutex>
 
 #include "render/StickPatterns.h"
@@ -12,35 +12,56 @@ namespace st {
 namespace {
 const TextureRecipe kRecipes[] = {
     // Varnished sticks shine a little; the table is matt, which also spares most pixels the work.
-    {"wood", {0.22f, 48}, [] { return StickWood(512); }},
-    {"table", {0.0f, 24}, [] { return TablePlanks(1024); }},
-    // The shop's textures: stone and metal shine more than wood, the weave a little.
+    {"wood", {0.22f, 48}, [] { return StickWood(512); }, true},
+    {"table", {0.0f, 24}, [] { return TablePlanks(1024); }, true},
+    // The shop's textures, made when a swatch or a stick first shows one: stone and metal shine
+    // more than wood, the weave a little.
     {"candy", {0.30f, 40}, [] { return CandyStripes(256); }},
     {"marble", {0.45f, 64}, [] { return Marble(256); }},
     {"carbon", {0.35f, 32}, [] { return CarbonWeave(256); }},
     {"birch", {0.08f, 16}, [] { return BirchBark(256); }},
     {"brushed", {0.70f, 80}, [] { return BrushedMetal(256); }},
 };
+constexpr std::size_t kCount = std::size(kRecipes);
+
+struct Prefetched {
+    std::mutex mutex;
+    std::future<TextureImage> image;  // ends at exit, waiting for its thread if it still runs
+    bool started = false;             // once per process: after the first take, images are made on request
+};
+
+Prefetched& Slot(std::size_t i) {
+    static Prefetched slots[kCount];
+    return slots[i];
+}
 }  // namespace
 
 std::span<const TextureRecipe> ProceduralTextures() { return kRecipes; }
 
-const TextureImage* ProceduralImage(std::string_view name) {
-    // One flag per recipe, so that different textures are made at the same time.
-    constexpr std::size_t kCount = std::size(kRecipes);
-    static std::once_flag once[kCount];
-    static std::unique_ptr<TextureImage> made[kCount];
-    for (std::size_t i = 0; i < kCount; ++i)
-        if (kRecipes[i].name == name) {
-            std::call_once(once[i], [i] { made[i] = std::make_unique<TextureImage>(kRecipes[i].make()); });
-            return made[i].get();
+std::optional<TextureImage> TakeProceduralImage(std::string_view name) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (kRecipes[i].name != name) continue;
+        std::future<TextureImage> pending;
+        {
+            Prefetched& slot = Slot(i);
+            const std::lock_guard lock(slot.mutex);
+            slot.started = true;
+            pending = std::move(slot.image);
         }
-    return nullptr;
+        return pending.valid() ? pending.get() : kRecipes[i].make();
+    }
+    return std::nullopt;
 }
 
-ProceduralPrefetch::ProceduralPrefetch() {
-    for (const TextureRecipe& recipe : kRecipes)
-        making_.push_back(std::async(std::launch::async, [name = recipe.name] { ProceduralImage(name); }));
+void StartProceduralPrefetch() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (!kRecipes[i].prefetch) continue;
+        Prefetched& slot = Slot(i);
+        const std::lock_guard lock(slot.mutex);
+        if (slot.started) continue;
+        slot.started = true;
+        slot.image = std::async(std::launch::async, kRecipes[i].make);
+    }
 }
 
 }  // namespace st

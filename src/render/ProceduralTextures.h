@@ -1,10 +1,9 @@
 #pragma once
 // The textures the renderer knows by name, each made in code from its recipe. A new material's
 // texture is one more recipe in ProceduralTextures(); a name with no recipe draws plain.
-#include <future>
+#include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "render/TextureImage.h"
 
@@ -20,22 +19,18 @@ struct TextureRecipe {
     std::string_view name;
     SurfaceLook look;
     TextureImage (*make)();
+    bool prefetch = false;  // drawn in every game, so made ahead by StartProceduralPrefetch()
 };
 
 std::span<const TextureRecipe> ProceduralTextures();
 
-/// The image of the recipe `name`, made at the first request and kept for the process (every
-/// renderer shares it); nullptr for a name with no recipe.
-const TextureImage* ProceduralImage(std::string_view name);
+/// A fresh image of the recipe `name`, for the caller to upload and let go: nothing is kept, so
+/// a second request makes it again. Takes the prefetched one when there is one (waiting for it if
+/// it is still being made). nullopt for a name with no recipe.
+std::optional<TextureImage> TakeProceduralImage(std::string_view name);
 
-/// Starts making every recipe's image, each on a thread of its own, so that they are ready, or
-/// nearly, when first drawn; its end waits for them.
-class ProceduralPrefetch {
-public:
-    ProceduralPrefetch();
-
-private:
-    std::vector<std::future<void>> making_;
-};
+/// Starts making each prefetch recipe not yet started or taken, on a thread of its own. Threads
+/// still at work when the process exits are waited for then.
+void StartProceduralPrefetch();
 
 }  // namespace st

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "runtime/Debug.h"
 
 namespace st {
 
 namespace {
-GLuint Upload(const TextureImage& image) {
+// Takes the image so as to let it go before the mipmaps are made, which take memory of their own.
+GLuint Upload(TextureImage image) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D_ARRAY, id);
@@ -17,6 +19,7 @@ GLuint Upload(const TextureImage& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, image.width, image.height, image.layers, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.rgba.data());
+    image = {};
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return id;
@@ -33,8 +36,7 @@ GLint GlWrap(WrapMode mode) {
 }  // namespace
 
 TextureLibrary::TextureLibrary() {
-    TextureImage white(1, 1, 1);
-    entries_.push_back({"", Upload(white), {}});
+    entries_.push_back({"", Upload(TextureImage(1, 1, 1)), {}});
     for (const TextureRecipe& recipe : ProceduralTextures())
         entries_.push_back({std::string(recipe.name), 0, recipe.look});
     glGenSamplers(3, samplers_);
@@ -55,7 +57,9 @@ TextureLibrary::~TextureLibrary() {
 
 const TextureLibrary::Entry& TextureLibrary::Ready(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
-    if (!e.texture) e.texture = Upload(*ProceduralImage(e.name));
+    // The image is let go once on the GPU: a CPU copy of every texture would double their memory.
+    if (!e.texture)
+        if (auto image = TakeProceduralImage(e.name)) e.texture = Upload(std::move(*image));
     return e;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The procedural textures on the GPU, each a 2D array with mipmaps, and one sampler per wrap
 // mode, so a material's wrap mode applies to its draws alone. Each is uploaded when first drawn,
-// its image made then if no ProceduralPrefetch has made it. Needs the GL context current for its
-// whole life.
+// its image made then if no prefetch has made it, and not kept after. Needs the GL context
+// current for its whole life.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,7 +115,7 @@ struct PictureTexture {
 // A texture the scene renderer makes in code, shown in the UI as its first layer (a shop's
 // swatch): put among the pictures at its first request, so it is uploaded once.
 const UiPicture* ProceduralPicture(std::string_view name) {
-    const TextureImage* image = ProceduralImage(name);
+    const std::optional<TextureImage> image = TakeProceduralImage(name);
     if (!image || image->layers < 1) return nullptr;
     const auto w = static_cast<std::size_t>(image->width), h = static_cast<std::size_t>(image->height);
     std::vector<std::uint8_t> rgba(w * h * 4);
