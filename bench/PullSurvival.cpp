@@ -1,5 +1,5 @@
 // For each stick a player may take from a fresh tower (rows 1 to the one under the top), pulls
-// that stick alone straight out through the input path at the built-in player's pace, waits
+// that stick alone straight out through the input path at a brisk person's pace (3.6 units a second), waits
 // three seconds and counts the positions that leave the rest of the tower standing: no other
 // stick moved more than half a unit, and the game goes on. Prints each miss and the share kept.
 //   pull_survival [--seed N] [--verbose]

@@ -2,28 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "app/ControlPress.h"
 #include "classic/GamePage.h"
-#include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "core/IGameOverPopup.h"
 #include "runtime/World.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
+#include "ui/UiEventSystem.h"
 
 namespace st {
 
 namespace {
-constexpr float kPullDistance = 5.0f;  // far enough that the stick falls clear of the tower
-constexpr float kPullPerFrame = 0.06f;
+constexpr float kPullDistance = 5.0f;   // far enough that the stick falls clear of the tower
+constexpr float kProbeDistance = 0.6f;  // pulled slowly first, to see whether the tower minds
+constexpr float kProbePerFrame = 0.015f;
+constexpr float kPullPerFrame = 0.05f;
+constexpr float kNoReturn = 3.0f;         // pulled this far, the stick is out sooner than back in
+constexpr float kDisturbed = 0.6f;        // another stick moved this far since the press: back off
+constexpr float kStillPerFrame = 0.005f;  // a tower moving less than this per frame stands still
+constexpr int kStillFrames = 20;
+constexpr int kMaxSettleFrames = 120;              // a tower that never quite stops is played on anyway
+constexpr int kMaxTries = 2;                       // sticks backed off from before the next is pulled through
 constexpr float kAxisUnitsPerScreenWidth = 90.0f;  // Input's "Mouse X" scale
 
 struct Candidate {
     GameObject* stick;
-    int row;
-    bool middle;
+    float rank;
 };
 }  // namespace
 
@@ -40,61 +46,64 @@ bool ClassicBot::PressButton(World& world, Input& input, const char* path) {
     return true;
 }
 
-bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input) {
-    if (!page.Tower) return false;
-    Tower* list = page.TowerList();
+bool ClassicBot::Calm(const TowerSight& now) {
+    stillFrames_ = now.MovedSince(lastLook_) < kStillPerFrame ? stillFrames_ + 1 : 0;
+    ++settleFrames_;
+    return stillFrames_ >= kStillFrames || settleFrames_ >= kMaxSettleFrames;
+}
+
+bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input, const TowerSight& sight) {
     Camera* camera = world.MainCamera();
     PhysicsSystem* physics = world.Physics();
-    if (!list || !camera || !physics) return false;
+    if (!camera || !physics) return false;
     const Transform& tower = page.Tower->transform();
 
-    // Which rows are whole, and which slots of each still stand where they were put.
-    struct RowInfo {
-        GameObject* middle = nullptr;
-        std::vector<GameObject*> edges;
+    // A row keeps carrying the rows above while its middle stays, or while both its sides do:
+    // a side stick of a whole row first, then the other side, then the middle of a whole row. A
+    // row down to its last support is never touched while anything else is left.
+    const std::vector<TowerSight::Row> rows = sight.Rows(page.TopRow);
+    const auto shunned = [this](GameObject* s) {
+        return std::any_of(shunned_.begin(), shunned_.end(), [s](const Ref<GameObject>& r) { return r.Get() == s; });
     };
-    std::vector<RowInfo> rows(static_cast<std::size_t>(page.TopRow + 1));
-    for (auto& entry : list->Sticks) {
-        GameObject* s = entry.Get();
-        if (!s) continue;
-        auto* behaviour = s->GetComponent<StickBehaviour>();
-        if (!behaviour || behaviour->row <= 0 || behaviour->row >= page.TopRow) continue;
-        const Vec3 local = tower.InverseTransformPoint(s->transform().Position());
-        const float expectedY = static_cast<float>(behaviour->row + 4) * 0.75f;
-        if (std::fabs(local.y - expectedY) > 0.1f) continue;  // tilted or sunk: leave it alone
-        auto& info = rows[static_cast<std::size_t>(behaviour->row)];
-        if (std::fabs(local.x) + std::fabs(local.z) < 0.5f)
-            info.middle = s;
-        else
-            info.edges.push_back(s);
-    }
-    // A whole row gives up its middle; a middle with one edge gives up the edge. Either way a
-    // centred stick still carries the rows above.
     std::vector<Candidate> candidates;
     for (int r = 1; r < page.TopRow; ++r) {
-        auto& info = rows[static_cast<std::size_t>(r)];
-        if (info.middle && info.edges.size() == 2) candidates.push_back({info.middle, r, true});
-        if (info.middle && info.edges.size() == 1) candidates.push_back({info.edges[0], r, false});
+        const TowerSight::Row& row = rows[static_cast<std::size_t>(r)];
+        // Among safe sticks the lower rows are the firmer; a risk is best taken high, where least
+        // stands above it to fall. Chance orders the rest.
+        const float depth = static_cast<float>(page.TopRow - r) / static_cast<float>(page.TopRow);
+        const auto add = [&](GameObject* s, float rank) {
+            rank += rank >= 1 ? 0.3f * depth : 0.6f * (1 - depth);
+            if (shunned(s)) rank -= 4;  // tried last, in the same order
+            candidates.push_back({s, rank + random_.Range(0.0f, 0.5f)});
+        };
+        if (!row.disturbed && row.middle && row.edges.size() == 2) {
+            for (GameObject* e : row.edges) add(e, 2);
+            add(row.middle, 1);
+        } else if (!row.disturbed && row.middle && row.edges.size() == 1) {
+            add(row.edges[0], 3);
+            add(row.middle, 0);
+        } else {
+            // The last support of its row: those above drop straight onto the row below when it is a middle.
+            if (row.middle) add(row.middle, row.edges.empty() && !row.disturbed ? 0.2f : 0);
+            for (GameObject* e : row.edges) add(e, 0);
+        }
     }
-    // Nothing safe within reach: take a risk, as a player would, rather than stall the game.
-    std::vector<Candidate> risky;
-    for (int r = 1; r < page.TopRow; ++r) {
-        auto& info = rows[static_cast<std::size_t>(r)];
-        if (info.middle) risky.push_back({info.middle, r, true});
-        for (GameObject* e : info.edges) risky.push_back({e, r, false});
-    }
-    auto shuffle = [this](std::vector<Candidate>& v) {
-        for (std::size_t i = v.size(); i > 1; --i)
-            std::swap(v[i - 1], v[static_cast<std::size_t>(random_.Range(0, static_cast<int>(i)))]);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+
+    // A press on a control works the control, whatever stick is drawn under it.
+    const std::vector<Button*> controls = ShownButtons(world);
+    const auto onControl = [&controls](Vec2 p) {
+        return std::any_of(controls.begin(), controls.end(), [p](Button* b) {
+            const auto* rect = b->gameObject().GetComponent<RectTransform>();
+            return rect && rect->ScreenRect().Contains(p);
+        });
     };
-    shuffle(candidates);
-    shuffle(risky);
-    candidates.insert(candidates.end(), risky.begin(), risky.end());
     const Vec2 screen = world.ScreenSize();
+    const Vec3 camPos = camera->transform().Position();
     for (const Candidate& c : candidates) {
         const Transform& t = c.stick->transform();
         const Vec3 axis = t.Right();  // the stick's long axis
-        const Vec3 camPos = camera->transform().Position();
         // Pull toward the end nearer the camera; aim anywhere along the stick that shows.
         const float sign = Distance(t.Position() + axis, camPos) < Distance(t.Position() - axis, camPos) ? 1.0f : -1.0f;
         for (float along : {1.8f, 1.2f, 0.5f, -0.5f, -1.2f, -1.8f}) {
@@ -103,20 +112,61 @@ bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input) {
             if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x || onScreen.y > screen.y)
                 continue;
             const Vec2 point{onScreen.x, onScreen.y};
+            if (onControl(point)) continue;
             if (physics->Pick(camera->ScreenPointToRay(point, screen), camera->farClip) != c.stick) continue;
-            // Pull toward the end we hold: the pointer moves in the tower's frame, 0.1 world
-            // units per axis unit.
+            // The pointer moves the stick in the tower's frame, 0.1 world units per axis unit.
             const Vec3 inTower = tower.Rotation().Inverse() * (axis * sign);
             const float pixelsPerUnit = screen.x / kAxisUnitsPerScreenWidth / 0.1f;
-            step_ = Vec2{inTower.x, inTower.z} * (kPullPerFrame * pixelsPerUnit);
-            dragFrames_ = static_cast<int>(kPullDistance / kPullPerFrame);
+            unitStep_ = Vec2{inTower.x, inTower.z} * pixelsPerUnit;
+            pulled_ = 0;
             pointer_ = point;
             held_ = Ref<GameObject>(c.stick);
+            pressLook_ = sight;
+            // After a few tries that all moved the tower, a player takes the best risk and sees it through.
+            committed_ = static_cast<int>(shunned_.size()) >= kMaxTries;
             input.PointerDown(pointer_);
             return true;
         }
     }
     return false;
+}
+
+void ClassicBot::Drag(Input& input, const TowerSight& sight) {
+    if (!held_) {  // gone already (it fell clear)
+        input.PointerUp(pointer_);
+        state_ = State::AwaitStick;
+        awaitFrames_ = 0;
+        return;
+    }
+    const float moved = sight.MovedSince(pressLook_, held_.Get());
+    if (state_ == State::Drag && !committed_ && pulled_ < kNoReturn && moved > kDisturbed) {
+        // The tower leans on this stick: ease it back in and leave it be.
+        shunned_.emplace_back(held_.Get());
+        state_ = State::PushBack;
+    }
+    if (state_ == State::PushBack) {
+        const float step = std::min(kProbePerFrame * 2, pulled_);
+        pulled_ -= step;
+        pointer_ = pointer_ - unitStep_ * step;
+        input.PointerMove(pointer_);
+        if (pulled_ <= 0) {
+            input.PointerUp(pointer_);
+            held_ = nullptr;
+            state_ = State::Settle;
+            stillFrames_ = settleFrames_ = 0;
+        }
+        return;
+    }
+    if (pulled_ >= kPullDistance) {
+        input.PointerUp(pointer_);
+        state_ = State::AwaitStick;
+        awaitFrames_ = 0;
+        return;
+    }
+    const float step = pulled_ < kProbeDistance ? kProbePerFrame : kPullPerFrame;
+    pulled_ += step;
+    pointer_ = pointer_ + unitStep_ * step;
+    input.PointerMove(pointer_);
 }
 
 void ClassicBot::Feed(World& world, Input& input) {
@@ -129,13 +179,17 @@ void ClassicBot::Feed(World& world, Input& input) {
     GameObject* pageObject = world.Find("Canvas/GamePage");
     GamePage* page = pageObject ? pageObject->GetComponent<GamePage>() : nullptr;
     if (!page || !pageObject->ActiveInHierarchy()) return;
+    Tower* list = page->TowerList();
+    lastLook_ = sight_;
+    if (page->Tower && list) sight_.Look(page->Tower->transform(), list->Sticks);
+    const TowerSight& sight = sight_;
     if (wait_ > 0) {
         --wait_;
         return;
     }
 
     if (page->IsGameOver() && state_ != State::GameOver && state_ != State::AwaitBonus && state_ != State::Restart) {
-        if (state_ == State::Drag || state_ == State::Release) input.PointerUp(pointer_);
+        if (state_ == State::Drag || state_ == State::PushBack) input.PointerUp(pointer_);
         state_ = State::GameOver;
         ++gamesEnded_;
         wait_ = 60;
@@ -144,37 +198,29 @@ void ClassicBot::Feed(World& world, Input& input) {
 
     switch (state_) {
         case State::Settle:
-            if (!MyTurn(*page)) return;
-            if (ChooseStick(world, *page, input)) {
+            if (!list || !Calm(sight) || !MyTurn(*page)) return;
+            if (ChooseStick(world, *page, input, sight)) {
                 state_ = State::Drag;
             } else {
-                wait_ = 30;  // nothing safe to take now: let the tower settle and look again
+                stillFrames_ = settleFrames_ = 0;  // nothing within reach: look again later
             }
             return;
         case State::Drag:
-            if (dragFrames_-- > 0 && held_) {
-                pointer_ = pointer_ + step_;
-                input.PointerMove(pointer_);
-                return;
-            }
-            input.PointerUp(pointer_);
-            state_ = State::AwaitStick;
-            wait_ = 0;
-            dragFrames_ = 240;  // give up waiting for the stick after four seconds
-            return;
-        case State::Release:
+        case State::PushBack: Drag(input, sight); return;
         case State::AwaitStick:
-            // The stick reaches the table, goes, and a new one is put on top; let it land.
-            if (held_ && dragFrames_-- > 0) return;
+            // The stick reaches the table, goes, and a new one is put on top; then the tower settles.
+            if (held_ && awaitFrames_++ < 120) return;
+            if (!held_) shunned_.clear();  // the tower changed: what moved before may not now
             state_ = State::Settle;
-            wait_ = 75;
+            stillFrames_ = settleFrames_ = 0;
+            wait_ = 15;
             return;
         case State::GameOver: {
             Component* popup = page->GameOverPopup.Get();
             const bool solo = popup && popup->gameObject().ActiveInHierarchy();
             if (solo && options_.takeBonus && PressButton(world, input, "Canvas/GameOverPopup/GameOverBonusButton")) {
                 state_ = State::AwaitBonus;
-                dragFrames_ = 60 * 60;
+                awaitFrames_ = 60 * 60;
                 return;
             }
             state_ = State::Restart;
@@ -182,7 +228,7 @@ void ClassicBot::Feed(World& world, Input& input) {
         }
         case State::AwaitBonus: {
             auto* popup = dynamic_cast<IGameOverPopup*>(page->GameOverPopup.Get());
-            if (popup && !popup->HasWatchedAds() && dragFrames_-- > 0) return;
+            if (popup && !popup->HasWatchedAds() && awaitFrames_-- > 0) return;
             state_ = State::Restart;
             wait_ = 30;
             return;
@@ -195,6 +241,8 @@ void ClassicBot::Feed(World& world, Input& input) {
             if (PressButton(world, input, "Canvas/GameOverPopup/GameOverRestartButton") ||
                 PressButton(world, input, "Canvas/GamePage/FinalPopup/FinalRestartButton")) {
                 state_ = State::Settle;
+                shunned_.clear();
+                stillFrames_ = settleFrames_ = 0;
                 wait_ = 60;
             }
             return;

@@ -1,9 +1,14 @@
 #pragma once
-// A built-in player for the classic game. It plays through the input a person gives: a press on
-// a stick that the rules allow, a drag out of the tower along the stick's axis, a release; and at
-// game over a press on the popup's controls. Feed() runs before each frame.
+// A built-in player for the classic game that plays as a careful person: it waits for the tower to
+// stand still, takes a stick whose row keeps its support (a side stick while the middle stays),
+// pulls it out slowly along its axis, and pushes it back and lets go when the rest of the tower
+// moves. It sees only what is drawn (the sticks' poses), the turn and the controls, and plays
+// through a person's input: a press on a stick, a drag, a release; at game over the popup's
+// controls. Feed() runs before each frame.
 #include <string>
+#include <vector>
 
+#include "app/TowerSight.h"
 #include "runtime/GameObject.h"
 #include "runtime/Input.h"
 #include "runtime/Math.h"
@@ -30,10 +35,13 @@ public:
     int GamesEnded() const { return gamesEnded_; }
 
 private:
-    enum class State { Settle, Drag, Release, AwaitStick, GameOver, AwaitBonus, Restart };
+    enum class State { Settle, Drag, PushBack, AwaitStick, GameOver, AwaitBonus, Restart };
 
     bool MyTurn(const GamePage& page) const;
-    bool ChooseStick(World& world, GamePage& page, Input& input);
+    /// Waits for the tower to stand still; true once it has for a while (or long enough was spent).
+    bool Calm(const TowerSight& now);
+    bool ChooseStick(World& world, GamePage& page, Input& input, const TowerSight& sight);
+    void Drag(Input& input, const TowerSight& sight);
     bool PressButton(World& world, Input& input, const char* path);
 
     Options options_;
@@ -42,10 +50,18 @@ private:
     int wait_ = 60;  // frames to let the tower settle before the first pull
     int gamesEnded_ = 0;
     bool done_ = false;
+    TowerSight sight_;      // this frame's look
+    TowerSight lastLook_;   // the previous frame's, to see motion
+    TowerSight pressLook_;  // at the press, to see what the pull disturbs
+    int stillFrames_ = 0;
+    int settleFrames_ = 0;
+    std::vector<Ref<GameObject>> shunned_;  // sticks that moved others when pulled, until one comes out
     Ref<GameObject> held_;
     Vec2 pointer_{};
-    Vec2 step_{};  // pointer movement per frame while dragging
-    int dragFrames_ = 0;
+    Vec2 unitStep_{};  // pointer movement for one world unit of pull
+    float pulled_ = 0;
+    bool committed_ = false;  // this pull goes through whatever moves
+    int awaitFrames_ = 0;
     bool releaseButton_ = false;  // a UI press is let go in the next frame
 };
 
