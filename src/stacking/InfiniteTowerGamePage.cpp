@@ -159,17 +159,13 @@ void InfiniteTowerGamePage::Open() {
     NewGame();
 }
 
-int InfiniteTowerGamePage::LiveSticks() const {
-    return page_objects::CountUnder<InfiniteTowerStickBehaviour>(_stack);
-}
+int InfiniteTowerGamePage::LiveSticks() const { return page_objects::CountUnder<InfiniteTowerStickBehaviour>(_stack); }
 
 std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
     if (!_stack) return std::nullopt;
     return _stack->transform().Position().y + static_cast<float>(_topRowIndex) * 0.75f;
 }
 
-int InfiniteTowerGamePage::LiveBodies() const {
-    return page_objects::CountUnder<RigidBody>(_stack);
-}
+int InfiniteTowerGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }
 
 }  // namespace st

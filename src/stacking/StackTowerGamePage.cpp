@@ -277,12 +277,8 @@ void StackTowerGamePage::Clean() {
     if (IGameOverPopup* popup = Popup()) popup->Hide();
 }
 
-int StackTowerGamePage::LiveSticks() const {
-    return page_objects::CountUnder<StackTowerStickBehaviour>(_stack);
-}
+int StackTowerGamePage::LiveSticks() const { return page_objects::CountUnder<StackTowerStickBehaviour>(_stack); }
 
-int StackTowerGamePage::LiveBodies() const {
-    return page_objects::CountUnder<RigidBody>(_stack);
-}
+int StackTowerGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }
 
 }  // namespace st
