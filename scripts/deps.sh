@@ -2,7 +2,7 @@
 # Installs the Debian packages that a task needs, if any are missing.
 #   deps.sh play     compiler, CMake, Ninja, the libraries the game links, Mesa's GL drivers
 #   deps.sh test     the same, with GoogleTest, Google Benchmark, and Xvfb and xdotool for the
-#                    tests in a real window
+#                    tests in a real window, jq for the soak's reports
 #   deps.sh format   clang-format
 #   deps.sh fuzz     what play needs, with clang and its libFuzzer and sanitizer runtimes
 set -euo pipefail
@@ -11,7 +11,7 @@ play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-jso
   libcurl4-openssl-dev)
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev jq
     xvfb xauth xdotool desktop-file-utils groff-base) ;;
   format) packages=(clang-format) ;;
   fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;

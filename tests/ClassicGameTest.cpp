@@ -119,6 +119,29 @@ TEST_F(ClassicGameTest, TwoSidedGamesShowAWinner) {
     }
 }
 
+TEST_F(ClassicGameTest, AGameLostBeforeAnyStickIsTakenCountsAsEndedEarly) {
+    Home().NewGame("solo");
+    for (int i = 0; i < 60; ++i) Frame();
+    // An untouched stick drops through the table by itself: the game ends without a move.
+    GameObject& stick = *Page().TowerList()->Sticks[3 * 5].Get();
+    const float tableTop = runtime.world().Find("Table")->transform().Position().y;
+    stick.transform().SetPosition({6, tableTop - 1, 0});
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(observer.GamesOver(), 1);
+    EXPECT_EQ(observer.EarlyGameOvers(), 1);
+    // The next game's first pull is a move, whatever follows it.
+    Press("Canvas/GamePage/RestartButton");
+    for (int i = 0; i < 60; ++i) Frame();
+    Page().TowerList()->Sticks[3 * 5]->GetComponent<StickBehaviour>()->Touched = true;
+    GameObject& taken = *Page().TowerList()->Sticks[3 * 5].Get();
+    taken.transform().SetPosition({6, tableTop - 1, 0});
+    GameObject& other = *Page().TowerList()->Sticks[3 * 6].Get();
+    other.transform().SetPosition({-6, tableTop - 1, 0});
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(observer.GamesOver(), 2);
+    EXPECT_EQ(observer.EarlyGameOvers(), 1);
+}
+
 // The old tower is destroyed by the restart but goes only at the end of that frame: until then
 // none of its sticks may end the new game or push the new tower.
 TEST_F(ClassicGameTest, RestartDuringACollapseStartsAFreshGame) {

@@ -33,9 +33,9 @@ protected:
     const fs::path log_ = dir_.Path() / "run.input";
 };
 
-// What a run's report says about the game, leaving out what the machine's speed decides.
+// What a run's report says about the game, leaving out what the machine decides (speed, memory).
 nlohmann::json GameState(nlohmann::json report) {
-    for (const char* clock : {"wall_seconds", "frame_ms", "peak_rss_mb"}) report.erase(clock);
+    for (const char* clock : {"wall_seconds", "frame_ms", "peak_rss_mb", "rss_mb"}) report.erase(clock);
     return report;
 }
 

@@ -86,6 +86,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         shopBot_.emplace();
     else if (options.bot)
         bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
+    if (options.bot) observer_.PlanGames(options.games);
     wallStart_ = std::chrono::steady_clock::now();
 }
 
@@ -141,6 +142,12 @@ RunReport GameSession::Report() const {
     report.gems = runtime_->prefs().GetInt(HomePage::kGemsKey, 0);
     report.sticksFallen = observer_.SticksFallen();
     report.towerMaxDrift = observer_.TowerMaxDrift();
+    report.bodiesNonFinite = observer_.Bodies().NonFinite();
+    report.bodiesOutOfBounds = observer_.Bodies().OutOfBounds();
+    report.earlyGameOvers = observer_.EarlyGameOvers();
+    report.warmGames = observer_.WarmGames();
+    report.warmRssMb = observer_.WarmRssMb();
+    report.endRssMb = ResidentMb();
     for (const IGamePage* page : observer_.Pages()) {
         report.sticksLive += page->LiveSticks();
         report.bodiesLive += page->LiveBodies();

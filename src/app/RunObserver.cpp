@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/RunReport.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "runtime/World.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
@@ -26,15 +28,38 @@ void RunObserver::Attach(World& world) {
     for (IGamePage* page : pages_) page->SetWatcher(this);
     GameObject* classic = world.Find("Canvas/GamePage");
     classic_ = classic ? classic->GetComponent<GamePage>() : nullptr;
+    // A tap on the play area is the stacking player's move: it drops the sliding stick.
+    for (const char* path : {"Canvas/StackTowerGamePage/TapArea", "Canvas/InfiniteTowerGamePage/TapArea"}) {
+        GameObject* area = world.Find(path);
+        if (Button* button = area ? area->GetComponent<Button>() : nullptr)
+            button->AddListener([taps = taps_] { ++*taps; });
+    }
 }
 
-void RunObserver::GameStarted(const IGamePage&) { ++started_; }
+void RunObserver::PlanGames(int games) { warmGames_ = games >= 500 ? 50 : std::max(1, games / 10); }
 
-void RunObserver::GameOver(const IGamePage&, int score) { scores_.push_back(score); }
+void RunObserver::GameStarted(const IGamePage&) {
+    ++started_;
+    moved_ = false;
+    tapsAtStart_ = *taps_;
+}
+
+void RunObserver::GameOver(const IGamePage&, int score) {
+    scores_.push_back(score);
+    // A stick may have been taken in this very frame, before the drift watch has seen it.
+    if (!moved_ && !TouchedAny() && *taps_ == tapsAtStart_) ++earlyOvers_;
+}
 
 void RunObserver::AfterFrame(World& world) {
     if (!canvas_) Attach(world);
     WatchDrift();
+    bodies_.Check(world);
+    if (!warmRss_ && warmGames_ > 0 && GamesOver() >= warmGames_) warmRss_ = ResidentMb();
+}
+
+bool RunObserver::TouchedAny() const {
+    return std::any_of(sticks_.begin(), sticks_.end(),
+                       [](const Watched& w) { return w.behaviour && w.behaviour->Touched; });
 }
 
 void RunObserver::WatchDrift() {
@@ -56,7 +81,10 @@ void RunObserver::WatchDrift() {
             ++fallen_;
             return true;
         }
-        if (w.behaviour && w.behaviour->Touched) return true;
+        if (w.behaviour && w.behaviour->Touched) {
+            moved_ = true;
+            return true;
+        }
         // A stick at rest has not moved since it was last measured.
         const std::uint64_t version = s->transform().WorldVersion();
         if (version == w.measuredAt) return false;

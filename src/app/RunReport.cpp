@@ -1,6 +1,7 @@
 #include "app/RunReport.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,13 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 bool RunReport::Write(const std::filesystem::path& file) const {
@@ -31,8 +39,14 @@ bool RunReport::Write(const std::filesystem::path& file) const {
         j["bodies_live"] = bodiesLive;
         j["sticks_fallen"] = sticksFallen;
         j["tower_max_drift"] = towerMaxDrift;
+        j["bodies_non_finite"] = bodiesNonFinite;
+        j["bodies_out_of_bounds"] = bodiesOutOfBounds;
+        j["early_game_overs"] = earlyGameOvers;
     }
     j["peak_rss_mb"] = PeakRssMb();
+    j["rss_mb"] = {{"warm_games", warmGames},
+                   {"warm", warmRssMb ? nlohmann::json(*warmRssMb) : nlohmann::json()},
+                   {"end", endRssMb}};
     std::ofstream out(file);
     out << j.dump(2) << '\n';
     if (!out) {

@@ -2,6 +2,7 @@
 // The JSON summary written at exit with --report.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct RunReport {
     // Classic tower.
     int sticksFallen = 0;
     double towerMaxDrift = 0;
+    // Soundness: bodies gone wrong, games over before the player's first move.
+    int bodiesNonFinite = 0;
+    int bodiesOutOfBounds = 0;
+    int earlyGameOvers = 0;
+    // Resident memory once `warmGames` games have ended (when they have) and at the end.
+    int warmGames = 0;
+    std::optional<double> warmRssMb;
+    double endRssMb = 0;
 
     /// Writes the report; false (and a debug line) when the file cannot be written.
     bool Write(const std::filesystem::path& file) const;
@@ -33,5 +42,7 @@ struct RunReport {
 
 /// Peak resident memory of this process in MiB.
 double PeakRssMb();
+/// Resident memory of this process now, in MiB.
+double ResidentMb();
 
 }  // namespace st

@@ -555,6 +555,29 @@ PhysicsStats BulletPhysics::Stats() const {
     return s;
 }
 
+void BulletPhysics::FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out) const {
+    const btVector3 lo = ToBt(low), hi = ToBt(high);
+    for (auto& e : impl_->slots) {
+        if (!e) continue;
+        const btRigidBody& body = *e->body;
+        const btVector3& at = body.getWorldTransform().getOrigin();
+        const btQuaternion turn = body.getWorldTransform().getRotation();
+        const btVector3& v = body.getLinearVelocity();
+        const btVector3& w = body.getAngularVelocity();
+        // In double no finite floats overflow, so the sum is finite exactly when all thirteen are.
+        double sum = 0;
+        for (const btScalar x :
+             {at.x(), at.y(), at.z(), turn.x(), turn.y(), turn.z(), turn.w(), v.x(), v.y(), v.z(), w.x(), w.y(), w.z()})
+            sum += x;
+        if (!std::isfinite(sum)) {
+            out.push_back({e->object, true});
+        } else if (at.x() < lo.x() || at.y() < lo.y() || at.z() < lo.z() || at.x() > hi.x() || at.y() > hi.y() ||
+                   at.z() > hi.z()) {
+            out.push_back({e->object, false});
+        }
+    }
+}
+
 const PhysicsSettings& BulletPhysics::Settings() const { return impl_->settings; }
 
 void BulletPhysics::Refresh(GameObject& object, const Component* leaving) { impl_->Refresh(object, leaving); }

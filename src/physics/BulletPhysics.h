@@ -11,6 +11,7 @@
 // fixed step; they may destroy objects and disable colliders.
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "runtime/FrameSystems.h"
 
@@ -40,6 +41,12 @@ struct PhysicsStats {
     std::size_t awake = 0;      // dynamic bodies not asleep
 };
 
+/// A body found amiss by BulletPhysics::FindStrays.
+struct StrayBody {
+    GameObject* object = nullptr;
+    bool nonFinite = false;  // a pose or velocity that is NaN or infinite; else outside the box
+};
+
 class BulletPhysics final : public PhysicsSystem {
 public:
     explicit BulletPhysics(World& world, PhysicsSettings settings = {});
@@ -55,6 +62,9 @@ public:
     GameObject* Pick(const Ray& ray, float maxDistance) override;
     void Forget(GameObject& object) override;
     PhysicsStats Stats() const;
+    /// Appends every body whose pose or velocity is not finite, or whose centre lies outside the
+    /// box from `low` to `high`. Allocates nothing while none is found.
+    void FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out) const;
     const PhysicsSettings& Settings() const;
 
     // For RigidBody and BoxCollider. `leaving` is a component whose disable hook is running.
