@@ -57,7 +57,8 @@ TEST_P(BodyWatchStrayTest, CountsTheBodyOnceWhileSoundOnesPassUnseen) {
     Frame();
     ASSERT_EQ(watch.NonFinite() + watch.OutOfBounds(), 0);
     GetParam().spoil(physics(), spoilt);
-    for (int i = 0; i < 3; ++i) Frame();
+    // Long enough for a look at every body, and for a second one that must not count it again.
+    for (int i = 0; i < 2 * BodyWatch::kFullLookFrames; ++i) Frame();
     EXPECT_EQ(watch.NonFinite(), GetParam().nonFinite);
     EXPECT_EQ(watch.OutOfBounds(), GetParam().outside);
 }

@@ -11,7 +11,7 @@ void BodyWatch::Check(const World& world) {
     const BulletPhysics* physics = BulletPhysics::Of(world);
     if (!physics) return;
     found_.clear();
-    physics->FindStrays(kLow, kHigh, found_);
+    physics->FindStrays(kLow, kHigh, found_, checks_++ % kFullLookFrames == 0);
     for (const StrayBody& stray : found_) {
         auto& seen = stray.nonFinite ? nonFinite_ : outside_;
         if (std::any_of(seen.begin(), seen.end(), [&](const Ref<GameObject>& r) { return r.Get() == stray.object; }))

@@ -19,7 +19,10 @@ public:
     static constexpr Vec3 kLow{-200, -2000, -200};
     static constexpr Vec3 kHigh{200, 2000, 200};
 
-    /// Looks at every body of the world's physics, if it is Bullet's.
+    /// Every frame looks at the awake bodies, and every this many frames at all of them.
+    static constexpr int kFullLookFrames = 60;
+
+    /// Looks at the bodies of the world's physics, if it is Bullet's.
     void Check(const World& world);
 
     int NonFinite() const { return static_cast<int>(nonFinite_.size()); }
@@ -29,6 +32,7 @@ private:
     // Refs, so that a body gone and a new one at the same address are told apart.
     std::vector<Ref<GameObject>> nonFinite_, outside_;
     std::vector<StrayBody> found_;
+    long long checks_ = 0;
 };
 
 }  // namespace st

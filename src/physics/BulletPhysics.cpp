@@ -555,10 +555,10 @@ PhysicsStats BulletPhysics::Stats() const {
     return s;
 }
 
-void BulletPhysics::FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out) const {
+void BulletPhysics::FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out, bool all) const {
     const btVector3 lo = ToBt(low), hi = ToBt(high);
     for (auto& e : impl_->slots) {
-        if (!e) continue;
+        if (!e || (!all && !e->body->isActive())) continue;
         const btRigidBody& body = *e->body;
         const btVector3& at = body.getWorldTransform().getOrigin();
         const btQuaternion turn = body.getWorldTransform().getRotation();

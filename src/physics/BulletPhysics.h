@@ -63,8 +63,10 @@ public:
     void Forget(GameObject& object) override;
     PhysicsStats Stats() const;
     /// Appends every body whose pose or velocity is not finite, or whose centre lies outside the
-    /// box from `low` to `high`. Allocates nothing while none is found.
-    void FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out) const;
+    /// box from `low` to `high`: the awake ones only, unless `all` (bodies at rest keep their pose,
+    /// so a look at every one now and then finds those game code moved). Allocates nothing while
+    /// none is found.
+    void FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out, bool all = true) const;
     const PhysicsSettings& Settings() const;
 
     // For RigidBody and BoxCollider. `leaving` is a component whose disable hook is running.
