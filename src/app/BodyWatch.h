@@ -19,8 +19,9 @@ public:
     static constexpr Vec3 kLow{-200, -2000, -200};
     static constexpr Vec3 kHigh{200, 2000, 200};
 
-    /// Every frame looks at the awake bodies, and every this many frames at all of them.
-    static constexpr int kFullLookFrames = 60;
+    /// Every frame looks at the awake bodies, and every this many frames (10 s) at all of them: a
+    /// look at every body of a tall tower each second would cost its frame 5 %.
+    static constexpr int kFullLookFrames = 600;
 
     /// Looks at the bodies of the world's physics, if it is Bullet's.
     void Check(const World& world);
