@@ -5,6 +5,8 @@
 #                    tests in a real window, jq for the soak's reports
 #   deps.sh format   clang-format
 #   deps.sh fuzz     what play needs, with clang and its libFuzzer and sanitizer runtimes
+#   deps.sh web      Emscripten and what it builds the browser page from
+#   deps.sh webtest  the same, with Chromium and npm for the browser test
 set -euo pipefail
 play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
@@ -15,7 +17,10 @@ case "${1:-}" in
     xvfb xauth xdotool desktop-file-utils groff-base) ;;
   format) packages=(clang-format) ;;
   fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;
-  *) echo "usage: deps.sh play|test|format|fuzz" >&2; exit 2 ;;
+  web) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core) ;;
+  webtest) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+    chromium) ;;
+  *) echo "usage: deps.sh play|test|format|fuzz|web|webtest" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "runtime/MainThreadQueue.h"
+#include "runtime/Threads.h"
 
 namespace st {
 
-AdWorker::AdWorker(MainThreadQueue& mainThread, bool stepped)
-    : main_(mainThread), stepped_(stepped), thread_([this] { Run(); }) {}
+AdWorker::AdWorker(MainThreadQueue& mainThread, bool stepped) : main_(mainThread), stepped_(stepped) {
+    if (ST_THREADS) thread_ = std::thread([this] { Run(); });
+}
 
 AdWorker::~AdWorker() {
     {
@@ -17,7 +19,17 @@ AdWorker::~AdWorker() {
     }
     wake_.notify_all();
     idle_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+}
+
+void AdWorker::PostDue(bool all) {
+    // Without a thread the main thread posts, at the moments the thread would have been asked.
+    while (!due_.empty() && (all || !NothingDue())) {
+        auto first = due_.begin();
+        lastPoster_.store(std::this_thread::get_id());
+        main_.Post(std::move(first->second));
+        due_.erase(first);
+    }
 }
 
 bool AdWorker::NothingDue() const {
@@ -39,6 +51,7 @@ void AdWorker::Post(double delaySeconds, std::function<void()> report) {
 
 void AdWorker::DeliverDue(std::unique_lock<std::mutex>& lock) {
     released_ = sequence_;
+    if (!ST_THREADS) return PostDue(false);
     if (NothingDue()) return;
     wake_.notify_all();
     idle_.wait(lock, [this] { return stop_ || NothingDue(); });
@@ -48,11 +61,17 @@ void AdWorker::WaitIdle() {
     std::unique_lock lock(mutex_);
     if (stepped_)
         DeliverDue(lock);
+    else if (!ST_THREADS)
+        PostDue(true);
     else
         idle_.wait(lock, [this] { return stop_ || due_.empty(); });
 }
 
 void AdWorker::Advance(double seconds) {
+    if (!stepped_ && !ST_THREADS) {
+        std::lock_guard lock(mutex_);
+        return PostDue(false);
+    }
     if (!stepped_) return;
     std::unique_lock lock(mutex_);
     if (seconds > 0) steppedNow_ += seconds;

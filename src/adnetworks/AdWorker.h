@@ -4,7 +4,8 @@
 // time is real time, or, when stepped (headless runs and tests), only what Advance() adds; then
 // a report is posted only when the main thread asks (Advance, WaitIdle, AdvanceUntilIdle), so
 // what the queue holds at any moment follows from the main thread's calls alone. The queue
-// must outlive the worker.
+// must outlive the worker. Where there are no threads, Advance posts what real time has made
+// due, and WaitIdle posts everything at once, in order.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -45,6 +46,8 @@ private:
     using Key = std::pair<double, std::uint64_t>;  // due time, then the order handed in
 
     void Run();
+    /// Under the lock, on the calling thread: posts the reports due now, or all of them.
+    void PostDue(bool all);
     /// Under the lock. Whether the first report may not be posted yet.
     bool NothingDue() const;
     /// Stepped, under the lock: releases what was handed in so far and waits until what is
@@ -64,7 +67,7 @@ private:
     std::uint64_t sequence_ = 0;
     bool stop_ = false;
     std::atomic<std::thread::id> lastPoster_{};
-    std::thread thread_;  // last: starts once the members above exist
+    std::thread thread_;  // last: starts once the members above exist; none without threads
 };
 
 }  // namespace st

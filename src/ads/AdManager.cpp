@@ -6,6 +6,7 @@
 #include "ads/AdAnalytics.h"
 #include "ads/AdCallback.h"
 #include "core/LogsManager.h"
+#include "runtime/Charconv.h"
 #include "runtime/Debug.h"
 
 namespace st {
@@ -15,7 +16,7 @@ namespace {
 /// Ten as "10", two and a half as "2.5": the shortest text that reads back the same.
 std::string DecimalText(double value) {
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const auto result = ToChars(text, text + sizeof text, value, true);
     return result.ec == std::errc{} ? std::string(text, result.ptr) : std::string("0");
 }
 

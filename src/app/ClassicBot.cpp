@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ControlPress.h"
+#include "app/StickAim.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "core/IGameOverPopup.h"
@@ -23,9 +24,8 @@ constexpr float kNoReturn = 3.0f;         // pulled this far, the stick is out s
 constexpr float kDisturbed = 0.6f;        // another stick moved this far since the press: back off
 constexpr float kStillPerFrame = 0.005f;  // a tower moving less than this per frame stands still
 constexpr int kStillFrames = 20;
-constexpr int kMaxSettleFrames = 120;              // a tower that never quite stops is played on anyway
-constexpr int kMaxTries = 2;                       // sticks backed off from before the next is pulled through
-constexpr float kAxisUnitsPerScreenWidth = 90.0f;  // Input's "Mouse X" scale
+constexpr int kMaxSettleFrames = 120;  // a tower that never quite stops is played on anyway
+constexpr int kMaxTries = 2;           // sticks backed off from before the next is pulled through
 
 struct Candidate {
     GameObject* stick;
@@ -53,9 +53,6 @@ bool ClassicBot::Calm(const TowerSight& now) {
 }
 
 bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input, const TowerSight& sight) {
-    Camera* camera = world.MainCamera();
-    PhysicsSystem* physics = world.Physics();
-    if (!camera || !physics) return false;
     const Transform& tower = page.Tower->transform();
 
     // A row keeps carrying the rows above while its middle stays, or while both its sides do:
@@ -91,42 +88,18 @@ bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input, const T
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
 
-    // A press on a control works the control, whatever stick is drawn under it.
-    const std::vector<Button*> controls = ShownButtons(world);
-    const auto onControl = [&controls](Vec2 p) {
-        return std::any_of(controls.begin(), controls.end(), [p](Button* b) {
-            const auto* rect = b->gameObject().GetComponent<RectTransform>();
-            return rect && rect->ScreenRect().Contains(p);
-        });
-    };
-    const Vec2 screen = world.ScreenSize();
-    const Vec3 camPos = camera->transform().Position();
     for (const Candidate& c : candidates) {
-        const Transform& t = c.stick->transform();
-        const Vec3 axis = t.Right();  // the stick's long axis
-        // Pull toward the end nearer the camera; aim anywhere along the stick that shows.
-        const float sign = Distance(t.Position() + axis, camPos) < Distance(t.Position() - axis, camPos) ? 1.0f : -1.0f;
-        for (float along : {1.8f, 1.2f, 0.5f, -0.5f, -1.2f, -1.8f}) {
-            const Vec3 end = t.Position() + axis * (along * sign);
-            const Vec3 onScreen = camera->WorldToScreenPoint(end, screen);
-            if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x || onScreen.y > screen.y)
-                continue;
-            const Vec2 point{onScreen.x, onScreen.y};
-            if (onControl(point)) continue;
-            if (physics->Pick(camera->ScreenPointToRay(point, screen), camera->farClip) != c.stick) continue;
-            // The pointer moves the stick in the tower's frame, 0.1 world units per axis unit.
-            const Vec3 inTower = tower.Rotation().Inverse() * (axis * sign);
-            const float pixelsPerUnit = screen.x / kAxisUnitsPerScreenWidth / 0.1f;
-            unitStep_ = Vec2{inTower.x, inTower.z} * pixelsPerUnit;
-            pulled_ = 0;
-            pointer_ = point;
-            held_ = Ref<GameObject>(c.stick);
-            pressLook_ = sight;
-            // After a few tries that all moved the tower, a player takes the best risk and sees it through.
-            committed_ = static_cast<int>(shunned_.size()) >= kMaxTries;
-            input.PointerDown(pointer_);
-            return true;
-        }
+        const std::optional<StickAim> aim = AimAtStick(world, tower, *c.stick);
+        if (!aim) continue;
+        unitStep_ = aim->pixelsPerUnit;
+        pulled_ = 0;
+        pointer_ = aim->press;
+        held_ = Ref<GameObject>(c.stick);
+        pressLook_ = sight;
+        // After a few tries that all moved the tower, a player takes the best risk and sees it through.
+        committed_ = static_cast<int>(shunned_.size()) >= kMaxTries;
+        input.PointerDown(pointer_);
+        return true;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <type_traits>
 
+#include "runtime/Charconv.h"
 #include "scene/StartControls.h"
 
 namespace st {
@@ -23,7 +24,7 @@ template <class T>
 T Number(std::string_view option, std::string_view text, T min) {
     T value{};
     const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     bool finite = true;
     if constexpr (std::is_floating_point_v<T>) finite = std::isfinite(value);
     if (ec != std::errc() || ptr != end || text.empty() || !finite)

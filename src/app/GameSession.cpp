@@ -5,12 +5,11 @@
 #include "adnetworks/SimulatedAdNetworkA.h"
 #include "adnetworks/SimulatedAdNetworkB.h"
 #include "analytics/JsonLinesAnalytics.h"
+#include "app/PlatformServices.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
 #include "physics/BulletPhysics.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/SystemUrlOpener.h"
-#include "platform/V4l2Cameras.h"
 #include "runtime/Debug.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
@@ -18,7 +17,6 @@
 #include "scene/MainScene.h"
 #include "scene/StartControls.h"
 #include "shop/TextureManager.h"
-#include "storage/SqlitePreferenceStore.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
 
@@ -48,10 +46,10 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     secondary_ = std::make_unique<JsonLinesSecondaryAnalytics>(dataDir);
     LogsManager::SetServices(primary_.get(), secondary_.get());
 
-    runtime_ = std::make_unique<Runtime>(SqlitePreferenceStore::Open(dataDir / "prefs.db"), options.seed);
+    runtime_ = std::make_unique<Runtime>(OpenPreferences(dataDir), options.seed);
     // The player's camera is opened only when asked for.
-    if (options.cameraVideo) runtime_->SetCameras(std::make_unique<V4l2Cameras>());
-    runtime_->SetHttp(std::make_unique<CurlHttpClient>(runtime_->mainThread()));
+    if (options.cameraVideo) runtime_->SetCameras(MakeCameras());
+    runtime_->SetHttp(MakeHttpClient(runtime_->mainThread()));
     // Headless runs (bots, tests) launch nothing: the log shows what a window would have opened.
     runtime_->SetUrlOpener(options.headless ? LogUrlOpen : OpenUrlWithSystem);
     runtime_->SetWorldSetup([systems](World& world) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "runtime/Charconv.h"
 #include "scene/StartControls.h"
 
 namespace st {
@@ -18,7 +19,7 @@ constexpr int kVersion = 1;
 template <class T>
 std::string Num(T value) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
@@ -65,7 +66,7 @@ public:
     T Number(std::string_view what) {
         const std::string_view w = Word(what);
         T value{};
-        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        const auto [ptr, ec] = FromChars(w.data(), w.data() + w.size(), value);
         bool finite = true;
         if constexpr (std::is_floating_point_v<T>) finite = std::isfinite(value);
         if (ec != std::errc() || ptr != w.data() + w.size() || !finite)

@@ -23,7 +23,7 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-bool RunReport::Write(const std::filesystem::path& file) const {
+std::string RunReport::Json() const {
     nlohmann::json j;
     j["frames"] = frames;
     j["game_seconds"] = gameSeconds;
@@ -47,8 +47,12 @@ bool RunReport::Write(const std::filesystem::path& file) const {
     j["rss_mb"] = {{"warm_games", warmGames},
                    {"warm", warmRssMb ? nlohmann::json(*warmRssMb) : nlohmann::json()},
                    {"end", endRssMb}};
+    return j.dump(2);
+}
+
+bool RunReport::Write(const std::filesystem::path& file) const {
     std::ofstream out(file);
-    out << j.dump(2) << '\n';
+    out << Json() << '\n';
     if (!out) {
         Debug::Log("Could not write the report to " + file.string());
         return false;

@@ -36,6 +36,8 @@ struct RunReport {
     std::optional<double> warmRssMb;
     double endRssMb = 0;
 
+    /// The report as the file has it.
+    std::string Json() const;
     /// Writes the report; false (and a debug line) when the file cannot be written.
     bool Write(const std::filesystem::path& file) const;
 };

@@ -109,7 +109,12 @@ struct State {
     int depth = 0;
 };
 
+// Emscripten's libc++ 13 has no constexpr vector: there the bus is made before main instead.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+State gBus;
+#else
 constinit State gBus;
+#endif
 
 class Walk {
 public:

@@ -1,7 +1,11 @@
 #include "platform/SystemUrlOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +14,14 @@
 
 #include "runtime/Debug.h"
 
+#if defined(__EMSCRIPTEN__)
+// A new tab that cannot reach back into the game's page.
+// clang-format off
+EM_JS(void, st_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace st {
 
@@ -40,6 +51,11 @@ bool IsOpenableUrl(std::string_view url) {
 
 bool OpenUrlWithSystem(const std::string& url) {
     if (Refused(url)) return false;
+#if defined(__EMSCRIPTEN__)
+    // With noopener, window.open gives null even when the tab opens: there is nothing to check.
+    st_open_tab(url.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -54,6 +70,7 @@ bool OpenUrlWithSystem(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 bool LogUrlOpen(const std::string& url) {

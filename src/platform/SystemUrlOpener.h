@@ -1,7 +1,8 @@
 #pragma once
 // Opening addresses with the desktop's handler. Only http://, https:// and market:// addresses
-// are opened, each launched as `xdg-open ADDRESS` without a shell; anything else is refused and
-// logged. Runs that must not launch anything (headless, tests) log what they would open instead.
+// are opened, each launched as `xdg-open ADDRESS` without a shell (in the browser: a new tab
+// without a way back to the game's page); anything else is refused and logged. Runs that must not launch anything
+// (headless, tests) log what they would open instead.
 #include <string>
 #include <string_view>
 

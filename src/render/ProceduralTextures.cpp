@@ -6,6 +6,7 @@
 
 #include "render/StickPatterns.h"
 #include "render/WoodTexture.h"
+#include "runtime/Threads.h"
 
 namespace st {
 
@@ -60,7 +61,8 @@ void StartProceduralPrefetch() {
         const std::lock_guard lock(slot.mutex);
         if (slot.started) continue;
         slot.started = true;
-        slot.image = std::async(std::launch::async, kRecipes[i].make);
+        // Without threads the image is made when it is taken, as if never prefetched.
+        slot.image = std::async(ST_THREADS ? std::launch::async : std::launch::deferred, kRecipes[i].make);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include "runtime/Threads.h"
+
 namespace st {
 
 void ForEachRow(int height, const std::function<void(int y)>& row) {
@@ -13,9 +15,10 @@ void ForEachRow(int height, const std::function<void(int y)>& row) {
     auto work = [&] {
         for (int y = next++; y < height; y = next++) row(y);
     };
-    std::vector<std::jthread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    std::vector<std::thread> pool;
+    for (int i = 1; ST_THREADS && i < threads; ++i) pool.emplace_back(work);
     work();
+    for (std::thread& thread : pool) thread.join();
 }
 
 }  // namespace st

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "runtime/Charconv.h"
+
 namespace st {
 
 namespace {
@@ -13,7 +15,7 @@ bool Match(std::string_view sprite, std::string_view name, float& value) {
     if (sprite.front() != ':') return false;
     sprite.remove_prefix(1);
     float number = 0;
-    const auto [end, error] = std::from_chars(sprite.data(), sprite.data() + sprite.size(), number);
+    const auto [end, error] = FromChars(sprite.data(), sprite.data() + sprite.size(), number);
     if (error != std::errc{} || end != sprite.data() + sprite.size() || !(number > 0)) return false;
     value = number;
     return true;

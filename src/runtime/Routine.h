@@ -2,7 +2,17 @@
 // Timed routines: C++20 coroutines owned by a component and advanced by the world between
 // frames. A routine may only await WaitSeconds (game time) and NextFrame; it ends silently
 // when its owner is hidden or destroyed.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// Emscripten's libc++ 13 has only the coroutine TS header, and its clang looks there too.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <utility>
 

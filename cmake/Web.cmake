@@ -1,0 +1,22 @@
+# The browser page: sticktower.js and .wasm from src/app/web/main.cpp, the UI fonts packed into
+# sticktower.data at the path the game reads them from, and web/index.html, all in build/web/site.
+set(site ${CMAKE_BINARY_DIR}/site)
+set(fonts /usr/share/fonts/truetype/dejavu)
+add_executable(sticktower_web ${PROJECT_SOURCE_DIR}/src/app/web/main.cpp)
+target_link_libraries(sticktower_web PRIVATE st_app)
+set_target_properties(sticktower_web PROPERTIES OUTPUT_NAME sticktower SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
+target_link_options(sticktower_web PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_link_options(sticktower_web PRIVATE -sASSERTIONS=2 -sSAFE_HEAP=1)
+endif()
+add_custom_command(TARGET sticktower_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html
+  VERBATIM)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the browser page and runs its end-to-end test in headless Chromium (Debian's), with
+# playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png.
+#   web-test.sh [--bench]   --bench also times the classic game's frame against the native build
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench=0
+for arg in "$@"; do
+  case "$arg" in
+    --bench) bench=1 ;;
+    *) echo "web-test.sh: unknown option $arg (options: --bench)" >&2; exit 2 ;;
+  esac
+done
+bash "$root/scripts/deps.sh" webtest
+command -v npm > /dev/null || bash -c 'sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq npm'
+bash "$root/scripts/web-build.sh"
+# playwright-core drives the Chromium already installed; it downloads no browser of its own.
+dir="$root/build/webtest"
+mkdir -p "$dir"
+if [ ! -f "$dir/node_modules/playwright-core/package.json" ]; then
+  echo '{"private": true}' > "$dir/package.json"
+  (cd "$dir" && npm install --no-package-lock --no-audit --no-fund --silent playwright-core@1.64.1)
+fi
+export ST_WEBTEST_DIR="$dir"
+node "$root/tests/web/page.test.mjs" "$root/build/web/site" "$dir/phone.png"
+if [ "$bench" = 1 ]; then
+  bash "$root/scripts/deps.sh" play
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DST_BUILD_TESTS=OFF \
+    -DST_BUILD_BENCH=OFF > /dev/null
+  cmake --build "$root/build/release" --target sticktower
+  node "$root/bench/web_frame.mjs" "$root/build/web/site" "$root/build/release/sticktower"
+fi

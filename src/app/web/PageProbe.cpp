@@ -1,0 +1,80 @@
+#include "app/web/PageProbe.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/ControlPress.h"
+#include "app/GameSession.h"
+#include "app/StickAim.h"
+#include "app/TowerSight.h"
+#include "classic/GamePage.h"
+#include "classic/Tower.h"
+#include "menus/HomePage.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
+#include "scene/StartControls.h"
+#include "ui/RectTransform.h"
+
+namespace st {
+
+namespace {
+constexpr float kPullUnits = 5.0f;  // far enough that the stick falls clear of the tower
+
+struct Css {
+    Vec2 css, pixels;
+    nlohmann::json operator()(Vec2 p) const {
+        const float sx = css.x / pixels.x, sy = css.y / pixels.y;
+        return {p.x * sx, (pixels.y - p.y) * sy};
+    }
+};
+
+nlohmann::json ControlAt(const World& world, const char* path, const Css& css) {
+    const GameObject* o = world.Find(path);
+    const auto* rect = o && o->ActiveInHierarchy() ? o->GetComponent<RectTransform>() : nullptr;
+    return rect ? css(rect->ScreenRect().Center()) : nlohmann::json();
+}
+
+nlohmann::json StickPull(World& world, GamePage& page, const Css& css) {
+    Tower* list = page.TowerList();
+    if (!page.Tower || !list) return {};
+    TowerSight sight;
+    sight.Look(page.Tower->transform(), list->Sticks);
+    const std::vector<TowerSight::Row> rows = sight.Rows(page.TopRow);
+    // The highest whole row below the top: its side sticks come out without the tower minding.
+    for (int r = page.TopRow - 1; r >= 1; --r) {
+        const TowerSight::Row& row = rows[static_cast<std::size_t>(r)];
+        if (row.disturbed || !row.middle || row.edges.size() != 2) continue;
+        for (GameObject* edge : row.edges) {
+            const auto aim = AimAtStick(world, page.Tower->transform(), *edge);
+            if (!aim) continue;
+            return {{"row", r}, {"from", css(aim->press)}, {"to", css(aim->press + aim->pixelsPerUnit * kPullUnits)}};
+        }
+    }
+    return {};
+}
+}  // namespace
+
+std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
+    World& world = session.runtime().world();
+    const Css css{cssSize, pixelSize};
+    nlohmann::json j;
+    j["frame"] = session.runtime().FrameCount();
+    j["gems"] = session.runtime().prefs().GetInt(HomePage::kGemsKey, 0);
+    j["home"] = Shown(world, "Canvas/HomePage");
+    nlohmann::json controls = nlohmann::json::object();
+    for (const StartControl& c : StartControls())
+        controls[std::string(c.page)] = ControlAt(world, std::string(c.path).c_str(), css);
+    j["controls"] = controls;
+    GameObject* pageObject = world.Find("Canvas/GamePage");
+    GamePage* page = pageObject && pageObject->ActiveInHierarchy() ? pageObject->GetComponent<GamePage>() : nullptr;
+    j["game"] = page != nullptr;
+    if (page) {
+        j["mode"] = page->Mode();
+        j["score"] = page->Score();
+        j["over"] = page->IsGameOver();
+        j["stick"] = StickPull(world, *page, css);
+    }
+    j["report"] = nlohmann::json::parse(session.Report().Json());
+    return j.dump();
+}
+
+}  // namespace st

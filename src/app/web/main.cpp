@@ -1,0 +1,204 @@
+// The game in a browser page. The page passes its address's query as options (?start=solo&bot
+// gives --start solo --bot); the data directory is the page's IndexedDB, loaded before the game
+// starts and written back every few seconds and when the page is hidden. The browser calls one
+// frame per display refresh; a run with a limit (--frames, a bot's games) stops the loop at it.
+// ?headless draws nothing and runs at the fixed frame time, as the native headless build does.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DevOverlay.h"
+#include "app/GameOptions.h"
+#include "app/GameSession.h"
+#include "app/web/PageProbe.h"
+#include "platform/AudioDevice.h"
+#include "platform/Window.h"
+#include "render/GlRenderer.h"
+#include "runtime/Debug.h"
+#include "runtime/Runtime.h"
+#include "runtime/World.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr float kMaxFrameSeconds = 1.0f / 15.0f;  // a stalled tab must not hand the physics seconds
+constexpr double kSyncSeconds = 3.0;
+
+struct WebGame {
+    st::GameOptions options;
+    std::unique_ptr<st::Window> window;
+    std::unique_ptr<st::GlRenderer> renderer;
+    std::unique_ptr<st::AudioDevice> audio;
+    std::unique_ptr<st::GameSession> session;
+    st::DevOverlay devOverlay;
+    double last = 0;
+    double lastSync = 0;
+    bool over = false;
+    std::string probe;
+};
+
+WebGame* gGame = nullptr;  // the page's one game, for the page's calls in
+
+void StartGame(WebGame& game);
+
+}  // namespace
+
+// The data directory's files to and from IndexedDB. `populate` reads them in, then calls
+// st_web_start; otherwise they are written back, at most one write at a time.
+// clang-format off
+EM_JS(void, st_web_sync, (int populate), {
+    if (populate) {
+        FS.mkdir("/data");
+        FS.mount(IDBFS, {}, "/data");
+        FS.syncfs(true, (error) => {
+            if (error) console.warn("sticktower: the saved data could not be read", error);
+            _st_web_start();
+        });
+        const flush = () => _st_web_flush();
+        document.addEventListener("visibilitychange", () => { if (document.hidden) flush(); });
+        window.addEventListener("pagehide", flush);
+        return;
+    }
+    if (Module.stSyncing) {
+        Module.stSyncAgain = true;
+        return;
+    }
+    Module.stSyncing = true;
+    FS.syncfs(false, (error) => {
+        Module.stSyncing = false;
+        if (error) console.warn("sticktower: the data could not be saved", error);
+        if (Module.stSyncAgain) {
+            Module.stSyncAgain = false;
+            _st_web_flush();
+        }
+    });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, st_web_status, (const char* text), {
+    if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+});
+// clang-format on
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void st_web_start() {
+    if (gGame) StartGame(*gGame);
+}
+
+EMSCRIPTEN_KEEPALIVE void st_web_flush() { st_web_sync(0); }
+
+/// The page as a test sees it (PageProbe), as JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* st_web_probe() {
+    if (!gGame || !gGame->session) return "{}";
+    const st::Vec2 css = gGame->window ? gGame->window->Size() : st::Vec2{1, 1};
+    const st::Vec2 pixels = gGame->window ? gGame->window->DrawableSize() : st::Vec2{1, 1};
+    gGame->probe = st::ProbePage(*gGame->session, css, pixels);
+    return gGame->probe.c_str();
+}
+
+/// The run's report (the --report file's JSON) once the run is over, else "".
+EMSCRIPTEN_KEEPALIVE const char* st_web_report() {
+    if (!gGame || !gGame->session || !gGame->over) return "";
+    gGame->probe = gGame->session->Report().Json();
+    return gGame->probe.c_str();
+}
+
+}  // extern "C"
+
+namespace {
+
+void Finish(WebGame& game) {
+    game.over = true;
+    emscripten_cancel_main_loop();
+    st_web_sync(0);
+    st_web_status("The run is over.");
+}
+
+// Headless: nothing drawn and the fixed frame time, as the native headless build runs; frames
+// run back to back for a few milliseconds of each of the browser's frames.
+void HeadlessFrames(void* user) {
+    WebGame& game = *static_cast<WebGame*>(user);
+    const double until = emscripten_get_now() + 12;
+    while (emscripten_get_now() < until) {
+        if (!game.session->Frame(st::GameSession::kFixedDt)) return Finish(game);
+    }
+}
+
+void Frame(void* user) {
+    WebGame& game = *static_cast<WebGame*>(user);
+    st::Window& window = *game.window;
+    const double now = emscripten_get_now() / 1000.0;
+    const float elapsed = static_cast<float>(now - game.last);
+    game.last = now;
+    if (window.Minimized()) return;
+    const float dt = std::clamp(elapsed, 0.0f, kMaxFrameSeconds);
+    game.devOverlay.AddFrame(elapsed);
+    game.devOverlay.Show(window, game.session->runtime().world(), *game.renderer);
+    const st::Vec2 size = window.DrawableSize();
+    game.session->runtime().input().SetScreenSize(size);
+    game.renderer->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    const bool more = game.session->Frame(dt);
+    game.renderer->Present();
+    if (!more) return Finish(game);
+    if (now - game.lastSync >= kSyncSeconds) {
+        game.lastSync = now;
+        st_web_sync(0);
+    }
+}
+
+void StartGame(WebGame& game) {
+    if (game.options.headless) {
+        game.session = std::make_unique<st::GameSession>(game.options, kDataDir);
+        st_web_status("Running headless.");
+        emscripten_set_main_loop_arg(HeadlessFrames, &game, 0, false);
+        return;
+    }
+    st::WindowOptions windowOptions;
+    windowOptions.depth = true;  // drawn straight into the canvas
+    std::string why;
+    game.window = st::Window::Open(windowOptions, why);
+    if (!game.window) {
+        std::cerr << "sticktower: " << why << '\n';
+        st_web_status(("This browser cannot show the game: " + why).c_str());
+        return;
+    }
+    game.renderer = std::make_unique<st::GlRenderer>(st::GlRenderer::Target::Window);
+    if (!game.options.mute) {
+        std::string noAudio;
+        game.audio = st::AudioDevice::Open({}, noAudio);
+        if (!game.audio) std::cerr << "sticktower: " << noAudio << '\n';
+    }
+    st::SessionSystems systems;
+    systems.renderer = game.renderer.get();
+    systems.sounds = game.audio.get();
+    game.session = std::make_unique<st::GameSession>(game.options, kDataDir, systems);
+    st::Debug::Log("Window: " + game.window->ContextDescription());
+    st::Window& window = *game.window;
+    game.session->SetInputFeed([&window](st::World&, st::Input& input) { window.PumpEvents(input); });
+    game.last = game.lastSync = emscripten_get_now() / 1000.0;
+    st_web_status("");
+    emscripten_set_main_loop_arg(Frame, &game, 0, false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static WebGame game;
+    try {
+        game.options = st::GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const st::UsageError& e) {
+        std::cerr << "sticktower: " << e.what() << '\n';
+        st_web_status((std::string("Bad options in the address: ") + e.what()).c_str());
+        return 2;
+    }
+    gGame = &game;
+    st_web_sync(1);
+    return 0;
+}

@@ -1,0 +1,200 @@
+// The window in a browser: the page's canvas with a WebGL 2 context, and the page's touch, mouse,
+// wheel and key events as the game's input through the same InputMapper as the desktop's.
+#include "platform/Window.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/InputMapper.h"
+#include "runtime/Input.h"
+
+namespace st {
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+// DOM_DELTA_LINE: a line of the page; DOM_DELTA_PIXEL a pixel. A wheel notch is about 100 pixels.
+constexpr double kPixelsPerNotch = 100, kLinesPerNotch = 3;
+}  // namespace
+
+struct Window::Impl {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    InputMapper mapper;
+    Vec2 css;     // the canvas's size on the page, in CSS pixels: the window's units
+    Vec2 pixels;  // its drawing buffer
+    bool hidden = false;
+    bool devOverlay = false;
+
+    ~Impl() {
+        emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+        emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+        emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+        if (context) emscripten_webgl_destroy_context(context);
+    }
+
+    /// The drawing buffer follows the canvas's size on the page at the device's pixel ratio.
+    void FitCanvas() {
+        double w = 0, h = 0;
+        emscripten_get_element_css_size(kCanvas, &w, &h);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+        const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+        int cw = 0, ch = 0;
+        emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
+        if (cw != pw || ch != ph) emscripten_set_canvas_element_size(kCanvas, pw, ph);
+        css = {static_cast<float>(std::max(1.0, w)), static_cast<float>(std::max(1.0, h))};
+        pixels = {static_cast<float>(pw), static_cast<float>(ph)};
+        mapper.SetGeometry(css, pixels);
+    }
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        FingerEvent::Kind kind = FingerEvent::Kind::Motion;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) kind = FingerEvent::Kind::Down;
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) kind = FingerEvent::Kind::Up;
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const Vec2 at{static_cast<float>(t.targetX) / self.css.x, static_cast<float>(t.targetY) / self.css.y};
+            self.mapper.OnFinger({kind, 0, t.identifier, at, false});
+        }
+        return EM_TRUE;  // taken: no mouse events are made up from it, and the page does not scroll
+    }
+
+    static MouseButton ButtonOf(unsigned short button) {
+        switch (button) {
+            case 0: return MouseButton::Left;
+            case 1: return MouseButton::Middle;
+            case 2: return MouseButton::Right;
+            default: return MouseButton::Other;
+        }
+    }
+
+    static EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        self.mapper.OnMouseButton(
+            {ButtonOf(e->button), down, {static_cast<float>(e->targetX), static_cast<float>(e->targetY)}, false});
+        return down ? EM_TRUE : EM_FALSE;  // a release elsewhere on the page stays the page's too
+    }
+
+    static EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        self.mapper.OnMouseMotion({{static_cast<float>(e->targetX), static_cast<float>(e->targetY)}, false});
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        const double per = e->deltaMode == DOM_DELTA_PIXEL ? kPixelsPerNotch : kLinesPerNotch;
+        // The page's wheel counts towards the user; the mapper's, away from them.
+        if (e->deltaMode != DOM_DELTA_PAGE) self.mapper.OnWheel({static_cast<float>(-e->deltaY / per)});
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        if (e->repeat) return EM_FALSE;
+        const std::string_view key = e->key;
+        if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
+            self.mapper.OnBack();
+            return EM_TRUE;
+        }
+        if (key == "F3") {
+            self.devOverlay = !self.devOverlay;
+            return EM_TRUE;
+        }
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+        // A button let go outside the page never comes back here: let go of it now.
+        static_cast<Impl*>(user)->mapper.Cancel();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+        auto& self = *static_cast<Impl*>(user);
+        self.hidden = e->hidden;
+        if (e->hidden) self.mapper.Cancel();
+        return EM_FALSE;
+    }
+
+    void Listen() {
+        emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+        emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+        emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+        emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseButton);
+        // Moves and releases off the canvas still belong to a drag that began on it.
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseMove);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseButton);
+        emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+        emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& why) {
+    auto impl = std::make_unique<Impl>();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = options.depth ? EM_TRUE : EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // the renderer draws as on the desktop, where there is none either
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (impl->context <= 0) {
+        why = "no WebGL 2 context in this browser (" + std::to_string(impl->context) + ")";
+        impl->context = 0;
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(impl->context);
+    impl->FitCanvas();
+    impl->Listen();
+    std::unique_ptr<Window> window(new Window(std::move(impl)));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->description_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    return window;
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+InputFrame Window::PumpEvents(Input& input) {
+    // The events came between frames, straight into the mapper: here only the frame closes.
+    impl_->FitCanvas();
+    input.SetScreenSize(impl_->pixels);
+    minimized_ = impl_->hidden;
+    devOverlay_ = impl_->devOverlay;
+    InputFrame frame = impl_->mapper.EndFrame();
+    ApplyInputFrame(frame, input);
+    return frame;
+}
+
+void Window::WaitForEvent() const {}  // the browser stops calling the frame while the page is hidden
+
+Vec2 Window::DrawableSize() const { return impl_->pixels; }
+
+Vec2 Window::Size() const { return impl_->css; }
+
+void Window::Swap() {}  // the browser shows the drawing buffer when the frame's callback returns
+
+}  // namespace st

@@ -1,0 +1,90 @@
+// The browser page end to end in headless Chromium, as a phone would use it: served from
+// localhost, a solo game started with a tap, a stick dragged out with touches until the score
+// shows it, and the gems a game earned still there after reloads. Saves a screenshot of the
+// page in a phone-sized viewport.
+//   node tests/web/page.test.mjs SITE_DIR SCREENSHOT.png
+// Chromium is the one on PATH, or $CHROMIUM; scripts/web-test.sh installs playwright-core.
+import assert from "node:assert/strict";
+import { chromium, launchOptions, servePage, waitFor } from "./browser.mjs";
+
+const [site, screenshot] = process.argv.slice(2);
+assert.ok(site && screenshot, "usage: page.test.mjs SITE_DIR SCREENSHOT.png");
+
+const server = await servePage(site);
+const browser = await chromium.launch(launchOptions());
+const failures = [];
+try {
+  // A phone: 390 x 844 CSS pixels at twice the pixels, touch only.
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error" && !m.text().includes("favicon")) failures.push(`console: ${m.text()}`);
+  });
+  const probe = () => page.evaluate(() => window.stickTower.probe());
+  const loaded = async () => {
+    await page.waitForFunction(() => window.stickTower && window.Module && Module._st_web_probe, null, { timeout: 60000 });
+    return waitFor("the home page", probe, (p) => p.home && p.controls.solo, 60000);
+  };
+
+  // A game played to its end by the built-in player, headless in the page, earns the gems.
+  await page.goto(`${server.url}?headless&start=solo&bot&games=1&seed=3`);
+  await page.waitForFunction(() => window.stickTower && window.Module && Module._st_web_report, null, { timeout: 60000 });
+  const report = await waitFor("the headless game's end", () => page.evaluate(() => window.stickTower.report()), (r) => r, 240000);
+  assert.equal(report.games_over, 1, "the headless game ended once");
+  assert.ok(report.gems > 0, `a game of ${report.scores} earned gems`);
+  console.log(`headless game: score ${report.scores[0]}, ${report.gems} gems, ${report.frames} frames`);
+
+  // The page as a player opens it: the gems are there, and the canvas fills it at the device's pixels.
+  await page.goto(server.url);
+  let home = await loaded();
+  assert.equal(home.gems, report.gems, "the gems survive the reload");
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height, css: c.getBoundingClientRect().toJSON() };
+  });
+  assert.equal(canvas.css.height, 844, "the canvas is as tall as the page");
+  assert.equal(canvas.height, 844 * 2, "the canvas is drawn at the device's pixel ratio");
+  assert.ok(Math.abs(canvas.width - Math.round(canvas.css.width * 2)) <= 1, "its width too");
+
+  // A tap on SOLO starts a game.
+  await page.touchscreen.tap(home.controls.solo[0], home.controls.solo[1]);
+  let game = await waitFor("the solo game", probe, (p) => p.game && p.mode === "solo" && p.stick, 30000);
+  assert.equal(game.score, 0);
+
+  // The tower settles; then a finger drags a side stick out along its length.
+  await page.waitForTimeout(1500);
+  game = await probe();
+  const touch = await context.newCDPSession(page);
+  const finger = (type, [x, y]) =>
+    touch.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+  const { from, to } = game.stick;
+  await finger("touchStart", from);
+  const steps = 60;
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await finger("touchMove", [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
+    await page.waitForTimeout(25);  // about a second and a half for the whole pull, as a person pulls
+  }
+  await finger("touchEnd", to);
+  game = await waitFor("the score to count the stick", probe, (p) => p.score >= 1, 30000);
+  assert.equal(game.over, false, "one careful pull does not end the game");
+  await page.screenshot({ path: screenshot });
+  console.log(`pulled a stick of row ${game.stick ? game.stick.row : "?"}: score ${game.score}`);
+
+  // Reloaded in the middle of the game, the page opens at home with the gems as they were.
+  await page.reload();
+  home = await loaded();
+  assert.equal(home.gems, report.gems, "the gems survive a reload during a game");
+  await context.close();
+} finally {
+  await browser.close();
+  server.close();
+}
+assert.deepEqual(failures, [], "the page reported no errors");
+console.log("page test: passed");
