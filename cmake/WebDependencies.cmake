@@ -33,3 +33,5 @@ endforeach()
 # WebAssembly exceptions, which cost nothing until one is thrown.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Emscripten 3.1.6's clang 14 and libc++ 13 know coroutines only as the TS (runtime/Routine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the tests.
-#   test.sh              every test, in RelWithDebInfo
+#   test.sh              every test, in RelWithDebInfo, then the browser build's in Chromium
 #   test.sh --sanitize   every test under AddressSanitizer and UndefinedBehaviorSanitizer
 #   test.sh --tsan       the suites that use threads, under ThreadSanitizer
 #   test.sh --format     checks that the sources are formatted (builds nothing)
@@ -48,3 +48,9 @@ esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" -DST_WERROR="$werror" > /dev/null
 cmake --build "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "${filter[@]}"
+# The browser build and its test in headless Chromium, with the plain suite.
+if [ "$mode" = plain ]; then
+  web=()
+  [ "$werror" = ON ] && web=(--werror)
+  bash "$root/scripts/web-test.sh" "${web[@]}"
+fi

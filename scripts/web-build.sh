@@ -2,14 +2,15 @@
 # Builds the browser page into build/web/site (index.html, sticktower.js, .wasm, .data) with
 # Debian's Emscripten. Bullet is compiled from Debian's own source package, fetched with
 # `apt-get source` once source packages are enabled for the suites apt already uses.
-#   web-build.sh [--debug]
+#   web-build.sh [--debug] [--werror]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-type=Release
+type=Release werror=OFF
 for arg in "$@"; do
   case "$arg" in
     --debug) type=Debug ;;
-    *) echo "web-build.sh: unknown option $arg (options: --debug)" >&2; exit 2 ;;
+    --werror) werror=ON ;;
+    *) echo "web-build.sh: unknown option $arg (options: --debug, --werror)" >&2; exit 2 ;;
   esac
 done
 bash "$root/scripts/deps.sh" web
@@ -51,7 +52,7 @@ if [ ! -f "$bullet_prefix/lib/libBulletDynamics.a" ]; then
   cp "$src"/src/btBulletCollisionCommon.h "$src"/src/btBulletDynamicsCommon.h "$bullet_prefix/include/bullet/"
 fi
 
-emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DST_WERROR="$werror" \
   -DST_WEB_BULLET_PREFIX="$bullet_prefix" -DST_BUILD_TESTS=OFF -DST_BUILD_BENCH=OFF > /dev/null
 cmake --build "$root/build/web" --target sticktower_web
 echo "The page is in build/web/site; serve it with: bash scripts/web-serve.sh"

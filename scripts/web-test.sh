@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Builds the browser page and runs its end-to-end test in headless Chromium (Debian's), with
 # playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png.
-#   web-test.sh [--bench]   --bench also times the classic game's frame against the native build
+#   web-test.sh [--bench] [--werror]   --bench also times the classic game's frame against the
+#                                      native build; --werror makes the build's warnings errors
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bench=0
+bench=0 build=()
 for arg in "$@"; do
   case "$arg" in
     --bench) bench=1 ;;
-    *) echo "web-test.sh: unknown option $arg (options: --bench)" >&2; exit 2 ;;
+    --werror) build+=(--werror) ;;
+    *) echo "web-test.sh: unknown option $arg (options: --bench, --werror)" >&2; exit 2 ;;
   esac
 done
 bash "$root/scripts/deps.sh" webtest
 command -v npm > /dev/null || bash -c 'sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq npm'
-bash "$root/scripts/web-build.sh"
+bash "$root/scripts/web-build.sh" "${build[@]}"
 # playwright-core drives the Chromium already installed; it downloads no browser of its own.
 dir="$root/build/webtest"
 mkdir -p "$dir"

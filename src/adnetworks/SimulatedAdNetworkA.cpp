@@ -64,8 +64,9 @@ void SimulatedAdNetworkA::Core::Load(const std::shared_ptr<Ad>& ad) {
         if (verdict.ok) {
             ad->state = State::Loaded;
             // A loaded banner goes on screen by itself.
+            AdDisplay* display = Display();
             if constexpr (std::is_same_v<Ad, SimulatedBannerView>)
-                if (AdDisplay* display = Display()) display->ShowBanner(ad->AdUnitId());
+                if (display) display->ShowBanner(ad->AdUnitId());
             Raise(ad->OnAdLoaded, *ad, EventArgs{});
         } else {
             ad->state = State::FailedToLoad;

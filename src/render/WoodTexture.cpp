@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "render/TileNoise.h"
 
 namespace st {
 
 namespace {
-constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 float Smooth(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);

@@ -2,14 +2,14 @@
 // port, and polling the page until it shows what a step waits for.
 import { spawn, execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
-import { dirname, join } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createInterface } from "node:readline";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
 /// playwright-core, from where scripts/web-test.sh installs it ($ST_WEBTEST_DIR/node_modules).
-export const { chromium } = createRequire(join(process.env.ST_WEBTEST_DIR ?? join(repo, "build/webtest"), "/"))(
+export const { chromium } = createRequire(join(resolve(process.env.ST_WEBTEST_DIR ?? join(repo, "build/webtest")), "/"))(
   "playwright-core");
 
 /// Chromium from $CHROMIUM or PATH. The machine may have no network: Chromium's own background
