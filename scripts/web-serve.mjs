@@ -42,6 +42,9 @@ const server = createServer((request, response) => {
     "Content-Type": types[extname(file)] ?? "application/octet-stream",
     "Content-Length": size,
     "Cache-Control": "no-cache",
+    // Cross-origin isolation: the page's clock then reads in microseconds, not tenths of a millisecond.
+    "Cross-Origin-Opener-Policy": "same-origin",
+    "Cross-Origin-Embedder-Policy": "require-corp",
   });
   if (request.method === "HEAD") return response.end();
   createReadStream(file).pipe(response);

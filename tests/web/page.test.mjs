@@ -44,6 +44,15 @@ try {
   await page.goto(server.url);
   let home = await loaded();
   assert.equal(home.gems, report.gems, "the gems survive the reload");
+  // The analytics services' files live in the page's IndexedDB with the rest of the data.
+  const saved = await page.evaluate(() => ({
+    files: Module.FS.readdir("/data"),
+    primary: Module.FS.readFile("/data/analytics-primary.jsonl", { encoding: "utf8" }),
+  }));
+  assert.ok(saved.files.includes("analytics-secondary.jsonl"), `data files: ${saved.files}`);
+  assert.match(saved.primary, /"GameOver"/, "the headless game's analytics were kept");
+  // The ad networks' reports reach the game without threads: the home page's banner loads.
+  await waitFor("an advertisement to load", probe, (p) => (p.report.analytics.AdLoaded ?? 0) >= 1, 30000);
   const canvas = await page.evaluate(() => {
     const c = document.getElementById("canvas");
     return { width: c.width, height: c.height, css: c.getBoundingClientRect().toJSON() };
