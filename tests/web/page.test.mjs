@@ -90,7 +90,31 @@ try {
   await page.reload();
   home = await loaded();
   assert.equal(home.gems, report.gems, "the gems survive a reload during a game");
+  const picture = await page.screenshot({ clip: { x: 0, y: 0, width: 64, height: 64 } });
   await context.close();
+
+  // The promotion comes over the browser's fetch: its document and picture from a server that
+  // the routes below stand in for, across origins as a real one would be.
+  const promo = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+  const cors = { "Access-Control-Allow-Origin": "*" };
+  const asked = [];
+  await promo.route("https://promo.test/**", (route) => {
+    const url = route.request().url();
+    asked.push(url);
+    if (url.endsWith("/ad/android.json"))
+      return route.fulfill({ status: 200, headers: cors, contentType: "application/json", body: JSON.stringify({
+        active: true, image: "https://promo.test/ad/picture.png", text: "Try it", redirect: "https://promo.test/app" }) });
+    if (url.endsWith("/ad/picture.png"))
+      return route.fulfill({ status: 200, headers: cors, contentType: "image/png", body: picture });
+    return route.fulfill({ status: 404, headers: cors });
+  });
+  const promoPage = await promo.newPage();
+  promoPage.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
+  await promoPage.goto(`${server.url}?promo-host=promo.test`);
+  await promoPage.waitForFunction(() => window.Module && Module._st_web_probe, null, { timeout: 60000 });
+  await waitFor("the promotion", () => promoPage.evaluate(() => window.stickTower.probe()), (p) => p.promo, 30000);
+  assert.deepEqual(asked, ["https://promo.test/ad/android.json", "https://promo.test/ad/picture.png"]);
+  await promo.close();
 } finally {
   await browser.close();
   server.close();

@@ -60,6 +60,7 @@ std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
     j["frame"] = session.runtime().FrameCount();
     j["gems"] = session.runtime().prefs().GetInt(HomePage::kGemsKey, 0);
     j["home"] = Shown(world, "Canvas/HomePage");
+    j["promo"] = Shown(world, "Canvas/AdPopup/AdPopupContainer");
     nlohmann::json controls = nlohmann::json::object();
     for (const StartControl& c : StartControls())
         controls[std::string(c.page)] = ControlAt(world, std::string(c.path).c_str(), css);
