@@ -94,16 +94,16 @@ try {
   await context.close();
 
   // The promotion comes over the browser's fetch: its document and picture from a server that
-  // the routes below stand in for, across origins as a real one would be.
+  // the routes below stand in for, on another origin. A link may name only a loopback host for it.
   const promo = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
   const cors = { "Access-Control-Allow-Origin": "*" };
   const asked = [];
-  await promo.route("https://promo.test/**", (route) => {
+  await promo.route("http://127.0.0.1:9/**", (route) => {
     const url = route.request().url();
     asked.push(url);
     if (url.endsWith("/ad/android.json"))
       return route.fulfill({ status: 200, headers: cors, contentType: "application/json", body: JSON.stringify({
-        active: true, image: "https://promo.test/ad/picture.png", text: "Try it", redirect: "https://promo.test/app" }) });
+        active: true, image: "http://127.0.0.1:9/ad/picture.png", text: "Try it", redirect: "https://promo.test/app" }) });
     if (url.endsWith("/ad/picture.png"))
       return route.fulfill({ status: 200, headers: cors, contentType: "image/png", body: picture });
     return route.fulfill({ status: 404, headers: cors });
@@ -111,9 +111,12 @@ try {
   const promoPage = await promo.newPage();
   promoPage.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
   await promoPage.goto(`${server.url}?promo-host=promo.test`);
+  await waitFor("the refusal", () => promoPage.textContent("#status"), (t) => /promotion host/.test(t), 30000);
+  assert.equal(await promoPage.evaluate(() => Module._st_web_probe ? window.stickTower.probe().frame : 0), undefined);
+  await promoPage.goto(`${server.url}?promo-host=127.0.0.1:9`);
   await promoPage.waitForFunction(() => window.Module && Module._st_web_probe, null, { timeout: 60000 });
   await waitFor("the promotion", () => promoPage.evaluate(() => window.stickTower.probe()), (p) => p.promo, 30000);
-  assert.deepEqual(asked, ["https://promo.test/ad/android.json", "https://promo.test/ad/picture.png"]);
+  assert.deepEqual(asked, ["http://127.0.0.1:9/ad/android.json", "http://127.0.0.1:9/ad/picture.png"]);
   await promo.close();
 } finally {
   await browser.close();

@@ -82,7 +82,7 @@ EM_JS(void, st_web_sync, (int populate), {
 
 // clang-format off
 EM_JS(void, st_web_status, (const char* text), {
-    if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+    if (Module.stStatus) Module.stStatus(UTF8ToString(text));
 });
 // clang-format on
 
@@ -196,6 +196,12 @@ int main(int argc, char** argv) {
     } catch (const st::UsageError& e) {
         std::cerr << "sticktower: " << e.what() << '\n';
         st_web_status((std::string("Bad options in the address: ") + e.what()).c_str());
+        return 2;
+    }
+    // Anyone can send a link: it may point the promotion, which offers a download, only at this machine.
+    if (!game.options.promoEndpoint.empty() && !game.options.promoEndpoint.starts_with("http://")) {
+        std::cerr << "sticktower: a page's address may name only a loopback promotion host\n";
+        st_web_status("Bad options in the address: a promotion host must be this machine's (for tests).");
         return 2;
     }
     gGame = &game;
