@@ -26,7 +26,7 @@ endforeach()
 
 set(problems "")
 foreach(name IN LISTS modules)
-  file(GLOB files "${SOURCE_DIR}/src/${name}/*.h" "${SOURCE_DIR}/src/${name}/*.cpp")
+  file(GLOB_RECURSE files "${SOURCE_DIR}/src/${name}/*.h" "${SOURCE_DIR}/src/${name}/*.cpp")  # web/ too
   foreach(f IN LISTS files)
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
     foreach(line IN LISTS lines)
