@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds on SDL2 audio: knocks and a click synthesised when the device opens, mixed
 // on SDL's audio thread. Knock and Click are for the main thread; each takes the device's lock
-// briefly. Sound choices draw from a generator of their own, never from the game's.
+// briefly. Sound choices draw from a generator of their own, never from the game's. In the browser
+// build (web/AudioDevice.cpp) Web Audio pulls the mixer on the page's thread instead.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL ES 3.0 context (a 3.3 core one where ES is missing),
 // high-DPI aware, and its events turned into the game's input each frame. Offscreen, the same
-// window and context exist with no display at all (headless screenshots). One at a time.
+// window and context exist with no display at all (headless screenshots). One at a time. In the
+// browser build (web/Window.cpp) it is the page's canvas with a WebGL 2 context.
 #include <memory>
 #include <string>
 

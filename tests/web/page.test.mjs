@@ -91,6 +91,17 @@ try {
   home = await loaded();
   assert.equal(home.gems, report.gems, "the gems survive a reload during a game");
   const picture = await page.screenshot({ clip: { x: 0, y: 0, width: 64, height: 64 } });
+
+  // The GPU taken away and given back, as a phone does to a page in the background: it starts again.
+  const reloaded = page.waitForEvent("load", { timeout: 30000 });
+  await page.evaluate(() => {
+    const lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 200);
+  });
+  await reloaded;
+  home = await loaded();
+  assert.equal(home.gems, report.gems, "the gems survive the lost graphics context");
   await context.close();
 
   // The promotion comes over the browser's fetch: its document and picture from a server that
