@@ -198,6 +198,17 @@ int main(int argc, char** argv) {
         st_web_status((std::string("Bad options in the address: ") + e.what()).c_str());
         return 2;
     }
+    // Files of the desktop's: the page's report is stickTower.report() instead.
+    for (const auto& [name, path] :
+         {std::pair{"report", &game.options.report}, std::pair{"screenshot", &game.options.screenshot},
+          std::pair{"record", &game.options.record}, std::pair{"replay", &game.options.replay},
+          std::pair{"data-dir", &game.options.dataDir}}) {
+        if (path->empty()) continue;
+        const std::string why = std::string("--") + name + " is not for the browser";
+        std::cerr << "sticktower: " << why << '\n';
+        st_web_status(("Bad options in the address: " + why).c_str());
+        return 2;
+    }
     // Anyone can send a link: it may point the promotion, which offers a download, only at this machine.
     if (!game.options.promoEndpoint.empty() && !game.options.promoEndpoint.starts_with("http://")) {
         std::cerr << "sticktower: a page's address may name only a loopback promotion host\n";
