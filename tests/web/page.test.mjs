@@ -44,6 +44,8 @@ try {
   await page.goto(server.url);
   let home = await loaded();
   assert.equal(home.gems, report.gems, "the gems survive the reload");
+  assert.equal(await page.evaluate(() => localStorage.getItem("sticktower/GemsAmount")), `i:${report.gems}`,
+    "the store keeps an integer as its kind and value");
   // The analytics services' files live in the page's IndexedDB with the rest of the data.
   const saved = await page.evaluate(() => ({
     files: Module.FS.readdir("/data"),
