@@ -66,4 +66,12 @@ void StartProceduralPrefetch() {
     }
 }
 
+void FinishProceduralPrefetch() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        Prefetched& slot = Slot(i);
+        const std::lock_guard lock(slot.mutex);
+        if (slot.image.valid()) slot.image.wait();  // a deferred one runs here
+    }
+}
+
 }  // namespace st

@@ -32,5 +32,8 @@ std::optional<TextureImage> TakeProceduralImage(std::string_view name);
 /// Starts making each prefetch recipe not yet started or taken, on a thread of its own. Threads
 /// still at work when the process exits are waited for then.
 void StartProceduralPrefetch();
+/// Blocks until the images that StartProceduralPrefetch() began are made; without threads it
+/// makes them here, so that a caller can pay for them before play instead of at a game's start.
+void FinishProceduralPrefetch();
 
 }  // namespace st

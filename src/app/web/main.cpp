@@ -19,6 +19,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Window.h"
 #include "render/GlRenderer.h"
+#include "render/ProceduralTextures.h"
 #include "runtime/Debug.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
@@ -170,6 +171,10 @@ void StartGame(WebGame& game) {
         return;
     }
     game.renderer = std::make_unique<st::GlRenderer>(st::GlRenderer::Target::Window);
+    // Without threads the tower's textures take a moment on the page's thread: while the page still
+    // says it is loading, not when a game starts.
+    st::StartProceduralPrefetch();
+    st::FinishProceduralPrefetch();
     if (!game.options.mute) {
         std::string noAudio;
         game.audio = st::AudioDevice::Open({}, noAudio);
