@@ -32,7 +32,7 @@ async function runBrowser(browser, url) {
   try {
     const page = await context.newPage();
     await page.goto(`${url}?headless&start=solo&bot&games=1000&seed=${seed}&frames=${frames}`);
-    await page.waitForFunction(() => window.Module && Module._st_web_report, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
     return await waitFor("the run's end", () => page.evaluate(() => window.stickTower.report()), (r) => r, 600000);
   } finally {
     await context.close();

@@ -28,13 +28,13 @@ try {
   });
   const probe = () => page.evaluate(() => window.stickTower.probe());
   const loaded = async () => {
-    await page.waitForFunction(() => window.stickTower && window.Module && Module._st_web_probe, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
     return waitFor("the home page", probe, (p) => p.home && p.controls.solo, 60000);
   };
 
   // A game played to its end by the built-in player, headless in the page, earns the gems.
   await page.goto(`${server.url}?headless&start=solo&bot&games=1&seed=3`);
-  await page.waitForFunction(() => window.stickTower && window.Module && Module._st_web_report, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
   const report = await waitFor("the headless game's end", () => page.evaluate(() => window.stickTower.report()), (r) => r, 240000);
   assert.equal(report.games_over, 1, "the headless game ended once");
   assert.ok(report.gems > 0, `a game of ${report.scores} earned gems`);
@@ -125,9 +125,9 @@ try {
   promoPage.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
   await promoPage.goto(`${server.url}?promo-host=promo.test`);
   await waitFor("the refusal", () => promoPage.textContent("#status"), (t) => /promotion host/.test(t), 30000);
-  assert.equal(await promoPage.evaluate(() => Module._st_web_probe ? window.stickTower.probe().frame : 0), undefined);
+  assert.equal(await promoPage.evaluate(() => window.stickTower.probe().frame), undefined, "no game runs");
   await promoPage.goto(`${server.url}?promo-host=127.0.0.1:9`);
-  await promoPage.waitForFunction(() => window.Module && Module._st_web_probe, null, { timeout: 60000 });
+  await promoPage.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
   await waitFor("the promotion", () => promoPage.evaluate(() => window.stickTower.probe()), (p) => p.promo, 30000);
   assert.deepEqual(asked, ["http://127.0.0.1:9/ad/android.json", "http://127.0.0.1:9/ad/picture.png"]);
   await promo.close();
