@@ -88,6 +88,20 @@ try {
   await page.screenshot({ path: screenshot });
   console.log(`pulled a stick of row ${game.stick ? game.stick.row : "?"}: score ${game.score}`);
 
+  // Two fingers spread apart bring the view closer to the tower.
+  const before = (await probe()).view_distance;
+  const [top, bottom] = [[195, 200], [195, 280]];
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart",
+    touchPoints: [{ x: top[0], y: top[1], id: 2 }, { x: bottom[0], y: bottom[1], id: 3 }] });
+  for (let i = 1; i <= 30; ++i) {
+    await touch.send("Input.dispatchTouchEvent", { type: "touchMove",
+      touchPoints: [{ x: top[0], y: top[1] - 3 * i, id: 2 }, { x: bottom[0], y: bottom[1] + 3 * i, id: 3 }] });
+    await page.waitForTimeout(20);
+  }
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const closer = await waitFor("the view to come closer", probe, (p) => p.view_distance < before - 0.5, 10000);
+  console.log(`pinched: the view from ${before.toFixed(1)} to ${closer.view_distance.toFixed(1)} units away`);
+
   // Reloaded in the middle of the game, the page opens at home with the gems as they were.
   await page.reload();
   home = await loaded();

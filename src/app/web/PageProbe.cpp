@@ -9,6 +9,7 @@
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "menus/HomePage.h"
+#include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/StartControls.h"
@@ -73,6 +74,9 @@ std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
         j["score"] = page->Score();
         j["over"] = page->IsGameOver();
         j["stick"] = StickPull(world, *page, css);
+        // How far the view stands from the tower: a pinch changes it.
+        if (const Camera* camera = world.MainCamera(); camera && page->Tower)
+            j["view_distance"] = Distance(camera->transform().Position(), page->Tower->transform().Position());
     }
     j["report"] = nlohmann::json::parse(session.Report().Json());
     return j.dump();

@@ -1,8 +1,9 @@
 #pragma once
 // What a test driving the page from outside needs to know, as JSON in the page's CSS pixels
-// (origin top left): which pages show (the promotion too), the score and gems, where each start control and the
-// game page's controls are, and a press and a drag that pull a side stick of a whole row out
-// of the classic tower. It reads the scene as the built-in players do and changes nothing.
+// (origin top left): which pages show (the promotion too), the score and gems, where each start
+// control is, how far the view stands from the tower, and a press and a drag that pull a side
+// stick of a whole row out of the classic tower. It reads the scene as the built-in players do
+// and changes nothing.
 #include <string>
 
 #include "runtime/Math.h"
