@@ -8,7 +8,6 @@
 namespace st {
 
 namespace {
-constexpr int kKnockVariants = 8;
 constexpr float kClickGain = 0.3f;
 }  // namespace
 
@@ -32,14 +31,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioOptions& options, std:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    audio->sampleRate_ = have.freq;
-    for (int i = 0; i < kKnockVariants; ++i) {
-        // Sticks sound a little apart: spread the pitch over a fifth or so.
-        const float pitch = 0.8f + 0.45f * static_cast<float>(i) / static_cast<float>(kKnockVariants - 1);
-        audio->knocks_.push_back(SynthKnock(have.freq, pitch, static_cast<std::uint32_t>(i + 1)));
-    }
-    audio->click_ = SynthClick(have.freq);
-    audio->mixer_ = std::make_unique<Mixer>(have.freq);
+    audio->Prepare(have.freq);
     SDL_PauseAudioDevice(audio->device_, 0);
     return audio;
 }
@@ -50,18 +42,10 @@ AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
-    auto* audio = static_cast<AudioDevice*>(self);
-    const int frames = bytes / static_cast<int>(sizeof(float));
-    audio->mixer_->Render(reinterpret_cast<float*>(stream), frames);
-    audio->mixed_ += frames;
-}
-
 void AudioDevice::Knock(float impactSpeed) {
     const float gain = KnockGain(impactSpeed);
     if (gain <= 0) return;
-    pick_ = pick_ * 1664525u + 1013904223u;
-    const auto& sample = knocks_[(pick_ >> 16) % knocks_.size()];
+    const auto& sample = PickKnock();
     SDL_LockAudioDevice(device_);
     mixer_->Play(sample, gain);
     SDL_UnlockAudioDevice(device_);

@@ -38,6 +38,11 @@ public:
 
 private:
     AudioDevice() = default;
+    /// The sounds and the mixer at the device's rate (AudioVoices.cpp, shared by both back ends).
+    void Prepare(int sampleRate);
+    /// The next knock to play, chosen by the device's own generator.
+    const std::vector<float>& PickKnock();
+    /// Fills the device's buffer from the mixer.
     static void Callback(void* self, std::uint8_t* stream, int bytes);
 
     std::uint32_t device_ = 0;

@@ -11,7 +11,6 @@
 #include "platform/SynthSounds.h"
 
 namespace {
-constexpr int kKnockVariants = 8;
 constexpr float kClickGain = 0.3f;
 using AudioPull = void (*)(void*, std::uint8_t*, int);  // EM_JS takes a named type only
 }  // namespace
@@ -70,13 +69,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioOptions&, std::string&
         return nullptr;
     }
     audio->device_ = static_cast<std::uint32_t>(id);
-    audio->sampleRate_ = rate;
-    for (int i = 0; i < kKnockVariants; ++i) {
-        const float pitch = 0.8f + 0.45f * static_cast<float>(i) / static_cast<float>(kKnockVariants - 1);
-        audio->knocks_.push_back(SynthKnock(rate, pitch, static_cast<std::uint32_t>(i + 1)));
-    }
-    audio->click_ = SynthClick(rate);
-    audio->mixer_ = std::make_unique<Mixer>(rate);
+    audio->Prepare(rate);
     return audio;
 }
 
@@ -84,19 +77,11 @@ AudioDevice::~AudioDevice() {
     if (device_ != 0) st_audio_close(static_cast<int>(device_));
 }
 
-void AudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
-    auto* audio = static_cast<AudioDevice*>(self);
-    const int frames = bytes / static_cast<int>(sizeof(float));
-    audio->mixer_->Render(reinterpret_cast<float*>(stream), frames);
-    audio->mixed_ += frames;
-}
-
 // One thread: the processor runs between frames, so the mixer needs no lock here.
 void AudioDevice::Knock(float impactSpeed) {
     const float gain = KnockGain(impactSpeed);
     if (gain <= 0) return;
-    pick_ = pick_ * 1664525u + 1013904223u;
-    mixer_->Play(knocks_[(pick_ >> 16) % knocks_.size()], gain);
+    mixer_->Play(PickKnock(), gain);
 }
 
 void AudioDevice::Click() { mixer_->Play(click_, kClickGain); }

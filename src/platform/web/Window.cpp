@@ -29,17 +29,7 @@ struct Window::Impl {
     bool devOverlay = false;
 
     ~Impl() {
-        emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-        emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-        emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+        Listen(false);
         if (context) emscripten_webgl_destroy_context(context);
     }
 
@@ -131,19 +121,22 @@ struct Window::Impl {
         return EM_FALSE;
     }
 
-    void Listen() {
-        emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
-        emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
-        emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
-        emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
-        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseButton);
+    /// Starts or stops taking the page's events.
+    void Listen(bool on) {
+        void* self = on ? this : nullptr;
+        const auto pick = [on](auto handler) { return on ? handler : nullptr; };
+        emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, pick(OnTouch));
+        emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, pick(OnTouch));
+        emscripten_set_touchend_callback(kCanvas, self, EM_TRUE, pick(OnTouch));
+        emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, pick(OnTouch));
+        emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, pick(OnMouseButton));
         // Moves and releases off the canvas still belong to a drag that began on it.
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseMove);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseButton);
-        emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
-        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
-        emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, pick(OnMouseMove));
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, pick(OnMouseButton));
+        emscripten_set_wheel_callback(kCanvas, self, EM_TRUE, pick(OnWheel));
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(OnKey));
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, pick(OnBlur));
+        emscripten_set_visibilitychange_callback(self, EM_TRUE, pick(OnVisibility));
     }
 };
 
@@ -166,7 +159,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     emscripten_webgl_make_context_current(impl->context);
     impl->FitCanvas();
-    impl->Listen();
+    impl->Listen(true);
     std::unique_ptr<Window> window(new Window(std::move(impl)));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
