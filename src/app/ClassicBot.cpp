@@ -9,9 +9,6 @@
 #include "classic/Tower.h"
 #include "core/IGameOverPopup.h"
 #include "runtime/World.h"
-#include "ui/RectTransform.h"
-#include "ui/UiElements.h"
-#include "ui/UiEventSystem.h"
 
 namespace st {
 
@@ -87,7 +84,6 @@ bool ClassicBot::ChooseStick(World& world, GamePage& page, Input& input, const T
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
-
     for (const Candidate& c : candidates) {
         const std::optional<StickAim> aim = AimAtStick(world, tower, *c.stick);
         if (!aim) continue;

@@ -61,7 +61,7 @@ void StartProceduralPrefetch() {
         const std::lock_guard lock(slot.mutex);
         if (slot.started) continue;
         slot.started = true;
-        // Without threads the image is made when it is taken, as if never prefetched.
+        // Without threads the image is made when it is taken or FinishProceduralPrefetch() asks.
         slot.image = std::async(ST_THREADS ? std::launch::async : std::launch::deferred, kRecipes[i].make);
     }
 }
