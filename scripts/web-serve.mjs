@@ -49,6 +49,10 @@ const server = createServer((request, response) => {
   if (request.method === "HEAD") return response.end();
   createReadStream(file).pipe(response);
 });
+server.on("error", (error) => {
+  console.error(`web-serve: cannot serve on 127.0.0.1:${port}: ${error.code === "EADDRINUSE" ? "the port is taken" : error.message}`);
+  process.exit(1);
+});
 server.listen(port, "127.0.0.1", () => {
   console.log(`Serving http://127.0.0.1:${server.address().port}/`);
 });
