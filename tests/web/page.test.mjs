@@ -120,6 +120,35 @@ try {
   assert.equal(home.gems, report.gems, "the gems survive the lost graphics context");
   await context.close();
 
+  // With a mouse in a wide window, where the page is a portrait column: a stick dragged out past
+  // the canvas's edge, the press's moves off the canvas still count.
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const deskPage = await desk.newPage();
+  deskPage.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
+  const deskProbe = () => deskPage.evaluate(() => window.stickTower.probe());
+  await deskPage.goto(server.url);
+  await deskPage.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
+  const deskHome = await waitFor("the home page", deskProbe, (p) => p.home && p.controls.solo, 60000);
+  const left = await deskPage.evaluate(() => document.getElementById("canvas").getBoundingClientRect().left);
+  assert.ok(left > 300, `the canvas is a column in the middle (left ${left})`);
+  await deskPage.mouse.click(left + deskHome.controls.solo[0], deskHome.controls.solo[1]);
+  await waitFor("the solo game", deskProbe, (p) => p.game && p.stick, 30000);
+  await deskPage.waitForTimeout(1500);
+  const pull = (await deskProbe()).stick;
+  // Twice as far as the probe's pull: the pointer ends up outside the canvas.
+  const end = [pull.from[0] + 2 * (pull.to[0] - pull.from[0]), pull.from[1] + 2 * (pull.to[1] - pull.from[1])];
+  await deskPage.mouse.move(left + pull.from[0], pull.from[1]);
+  await deskPage.mouse.down();
+  for (let i = 1; i <= 60; ++i) {
+    const t = i / 60;
+    await deskPage.mouse.move(left + pull.from[0] + (end[0] - pull.from[0]) * t, pull.from[1] + (end[1] - pull.from[1]) * t);
+    await deskPage.waitForTimeout(25);
+  }
+  await deskPage.mouse.up();
+  await waitFor("the mouse's stick to count", deskProbe, (p) => p.score >= 1, 30000);
+  console.log(`mouse: pulled from ${pull.from.map(Math.round)} to ${end.map(Math.round)} on a canvas ${Math.round(1280 - 2 * left)} wide`);
+  await desk.close();
+
   // The promotion comes over the browser's fetch: its document and picture from a server that
   // the routes below stand in for, on another origin. A link may name only a loopback host for it.
   const promo = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });

@@ -12,6 +12,15 @@
 #include "platform/InputMapper.h"
 #include "runtime/Input.h"
 
+// The canvas's top left corner in the page's viewport, in CSS pixels.
+// clang-format off
+EM_JS(void, st_canvas_origin, (double* x, double* y), {
+    const rect = document.getElementById("canvas").getBoundingClientRect();
+    HEAPF64[x >> 3] = rect.left;
+    HEAPF64[y >> 3] = rect.top;
+});
+// clang-format on
+
 namespace st {
 
 namespace {
@@ -25,6 +34,7 @@ struct Window::Impl {
     InputMapper mapper;
     Vec2 css;     // the canvas's size on the page, in CSS pixels: the window's units
     Vec2 pixels;  // its drawing buffer
+    Vec2 origin;  // its top left corner in the viewport
     bool hidden = false;
     bool devOverlay = false;
 
@@ -46,6 +56,14 @@ struct Window::Impl {
         css = {static_cast<float>(std::max(1.0, w)), static_cast<float>(std::max(1.0, h))};
         pixels = {static_cast<float>(pw), static_cast<float>(ph)};
         mapper.SetGeometry(css, pixels);
+        double x = 0, y = 0;
+        st_canvas_origin(&x, &y);
+        origin = {static_cast<float>(x), static_cast<float>(y)};
+    }
+
+    /// A mouse event's place on the canvas: the document's events have other targets off it.
+    Vec2 OnCanvas(const EmscriptenMouseEvent& e) const {
+        return {static_cast<float>(e.clientX) - origin.x, static_cast<float>(e.clientY) - origin.y};
     }
 
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -74,14 +92,13 @@ struct Window::Impl {
     static EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void* user) {
         auto& self = *static_cast<Impl*>(user);
         const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-        self.mapper.OnMouseButton(
-            {ButtonOf(e->button), down, {static_cast<float>(e->targetX), static_cast<float>(e->targetY)}, false});
+        self.mapper.OnMouseButton({ButtonOf(e->button), down, self.OnCanvas(*e), false});
         return down ? EM_TRUE : EM_FALSE;  // a release elsewhere on the page stays the page's too
     }
 
     static EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* user) {
         auto& self = *static_cast<Impl*>(user);
-        self.mapper.OnMouseMotion({{static_cast<float>(e->targetX), static_cast<float>(e->targetY)}, false});
+        self.mapper.OnMouseMotion({self.OnCanvas(*e), false});
         return EM_FALSE;
     }
 
@@ -96,12 +113,9 @@ struct Window::Impl {
     static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
         auto& self = *static_cast<Impl*>(user);
         if (e->repeat) return EM_FALSE;
-        const std::string_view key = e->key;
-        if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
-            self.mapper.OnBack();
-            return EM_TRUE;
-        }
-        if (key == "F3") {
+        // No back key: on the desktop it quits, and a page has nothing to quit to (the browser's
+        // own back button leaves it).
+        if (std::string_view(e->key) == "F3") {
             self.devOverlay = !self.devOverlay;
             return EM_TRUE;
         }
