@@ -43,6 +43,7 @@ EM_JS(void, st_fetch_start, (void* pending, const char* url, int timeoutMs, doub
             const response = await fetch(UTF8ToString(url),
                                          {credentials: "omit", redirect: "follow", signal: controller.signal});
             status = response.status;
+            if (!response.body) return finish(response.ok ? 1 : 0, status, null, null);  // 204 and the like
             const reader = response.body.getReader();
             const parts = [];
             let total = 0;
