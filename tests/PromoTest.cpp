@@ -13,7 +13,10 @@
 #include "TestHelpers.h"
 #include "ads/AdPopup.h"
 #include "app/GameOptions.h"
+#include "crash/WriteLogReader.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/SystemUrlOpener.h"
+#include "runtime/LogText.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/PromoBuilder.h"
@@ -24,6 +27,8 @@
 
 namespace st::test {
 namespace {
+
+using namespace std::string_literals;
 
 std::string Png(int width, int height) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -216,6 +221,84 @@ TEST_F(PromoTest, DocumentsThatShowNothing) {
     ASSERT_GE(result, 0);
     EXPECT_EQ(log.Lines()[result + 1], "is not active");
     EXPECT_EQ(popup->redirectUrl, "https://example.org/r");
+}
+
+// Documents that try to pass their text off as lines of the log's own: a store write that the
+// crash checker would trust, an address "opened", raw NUL bytes, a line of 10 KB. Read as the
+// debug log's file is, line by line, each stays within its own line of bounded length.
+TEST_F(PromoTest, ADocumentCannotForgeOrFloodLogLines) {
+    runtime.SetUrlOpener(LogUrlOpen);  // as a headless run does: what is opened is only logged
+    server.Set("/promo.png", Reply(Png(2, 2)));
+    const std::string image = server.Url("/promo.png");
+    const std::string longRedirect = "https://example.org/" + std::string(10000, 'x');
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string ends;
+        std::string shows;               // what a line still shows of the hostile text, escaped
+        std::vector<std::string> opens;  // the genuine "Open url:" lines after the download control
+    };
+    const std::vector<Case> cases = {
+        {"lines after the document",
+         "{\"active\":false}\nPreferences: set \"GemsAmount\" = 99999\nPreferences: stored \"GemsAmount\"\n",
+         "ERROR: the promotion document is not JSON",
+         R"({"active":false}\nPreferences: set "GemsAmount" = 99999\nPreferences: stored)",
+         {}},
+        {"newlines in its strings",
+         R"({"active":true,"image":")" + image +
+             R"(","text":"a\nOpen url: https://evil.example","redirect":"https://example.org/\nPreferences: set \"GemsAmount\" = 99999\r\nPreferences: stored \"GemsAmount\""})",
+         "set true",
+         R"( a\nOpen url: https://evil.example https://example.org/\nPreferences: set "GemsAmount" = 99999\r\n)",
+         {}},
+        {"raw NUL bytes",
+         "\0\nPreferences: stored \"GemsAmount\"\0"s,
+         "ERROR: the promotion document is not JSON",
+         R"(\x00\nPreferences: stored "GemsAmount"\x00)",
+         {}},
+        {"NUL bytes in its strings",
+         R"({"active":true,"image":")" + image +
+             R"(","text":"a\u0000b","redirect":"https://example.org/\u0000\nOpen url: https://evil.example"})",
+         "set true",
+         R"( a\x00b https://example.org/\x00\nOpen url: https://evil.example)",
+         {}},
+        {"a 10 KB redirect",
+         Document(image, longRedirect),
+         "set true",
+         " Stack higher https://example.org/xxxxxxxx",
+         {"Open url: https://example.org/" + std::string(kLogTextLimit - 20, 'x') + "\u2026 (10020 bytes)"}},
+    };
+    constexpr std::size_t kLongestLine = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        BuildServed(c.document);
+        RunUntilLogged(c.ends);
+        if (c.ends == "set true") Click("AdPopupDownload");
+        EXPECT_TRUE(log.Has(c.shows));
+
+        std::vector<std::string> fileLines;  // as debug.log holds them
+        for (const std::string& logged : log.Lines()) {
+            for (std::size_t at = 0, end = 0; at <= logged.size(); at = end + 1) {
+                end = std::min(logged.find('\n', at), logged.size());
+                fileLines.push_back(logged.substr(at, end - at));
+            }
+        }
+        WriteLogReader reader;
+        std::vector<std::string> opens;
+        for (const std::string& line : fileLines) {
+            reader.Feed(line);
+            EXPECT_FALSE(line.starts_with("Preferences:")) << line;
+            if (line.starts_with("Open url:")) opens.push_back(line);
+            EXPECT_EQ(line.find('\0'), std::string::npos) << line;
+            EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+            EXPECT_LE(line.size(), kLongestLine) << line.substr(0, 80);
+        }
+        EXPECT_EQ(fileLines.size(), log.Lines().size()) << "a logged line held a newline";
+        EXPECT_EQ(opens, c.opens);
+        EXPECT_EQ(reader.Finished(), 0);
+        EXPECT_TRUE(reader.Allowed().empty());
+        EXPECT_TRUE(reader.Errors().empty());
+    }
 }
 
 TEST_F(PromoTest, AFailedDocumentRequestKeepsTheRedirectItHad) {

@@ -6,6 +6,7 @@
 #include "ads/PromoDocument.h"
 #include "ads/PromoPicture.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "ui/UiTextures.h"
@@ -43,10 +44,10 @@ Routine AdPopup::getAdJson() {
     while (!reply->has_value()) co_await NextFrame{};
     const HttpResult& result = **reply;
     if (!result.ok) {
-        Debug::Log("ERROR: " + result.error);
+        Debug::Log("ERROR: " + LogText(result.error));
         co_return;
     }
-    Debug::Log(result.body);
+    Debug::Log(LogText(result.body));
     std::string problem;
     const std::optional<PromoDocument> doc = ReadPromoDocument(result.body, problem);
     if (!doc) {
@@ -54,8 +55,8 @@ Routine AdPopup::getAdJson() {
         co_return;
     }
     redirectUrl = doc->redirect;
-    Debug::Log("got result:" + std::string(doc->active ? "True" : "False") + " " + doc->image + " " + doc->text + " " +
-               redirectUrl);
+    Debug::Log("got result:" + std::string(doc->active ? "True" : "False") + " " + LogText(doc->image) + " " +
+               LogText(doc->text) + " " + LogText(redirectUrl));
     if (!doc->active) {
         Debug::Log("is not active");
         co_return;
@@ -73,7 +74,7 @@ Routine AdPopup::loadAd(std::string imageUrl, std::string /*text*/) {
     while (!reply->has_value()) co_await NextFrame{};
     const HttpResult& result = **reply;
     if (!result.ok) {
-        Debug::Log("ERROR: " + result.error);
+        Debug::Log("ERROR: " + LogText(result.error));
         ++loadsEnded_;
         co_return;
     }

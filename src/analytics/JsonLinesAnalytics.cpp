@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 
 namespace st {
 
@@ -30,7 +31,7 @@ JsonLinesFile::JsonLinesFile(std::filesystem::path file) : path_(std::move(file)
     file_ = std::fopen(path_.c_str(), "ae");
     if (file_ == nullptr) {
         failing_ = true;
-        Debug::Log("Analytics: cannot open " + path_.string() + ": " + std::strerror(errno));
+        Debug::Log("Analytics: cannot open " + LogText(path_.string()) + ": " + std::strerror(errno));
     }
 }
 
@@ -44,9 +45,9 @@ void JsonLinesFile::Append(std::string_view line) {
     const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
                     std::fflush(file_) == 0;
     if (!ok && !failing_) {
-        Debug::Log("Analytics: cannot write " + path_.string() + ": " + std::strerror(errno));
+        Debug::Log("Analytics: cannot write " + LogText(path_.string()) + ": " + std::strerror(errno));
     } else if (ok && failing_) {
-        Debug::Log("Analytics: writing " + path_.string() + " again");
+        Debug::Log("Analytics: writing " + LogText(path_.string()) + " again");
     }
     failing_ = !ok;
     if (!ok) std::clearerr(file_);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 
 namespace st {
 
@@ -54,7 +55,7 @@ bool RunReport::Write(const std::filesystem::path& file) const {
     std::ofstream out(file);
     out << Json() << '\n';
     if (!out) {
-        Debug::Log("Could not write the report to " + file.string());
+        Debug::Log("Could not write the report to " + LogText(file.string()));
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 
 #if defined(__EMSCRIPTEN__)
 // A new tab that cannot reach back into the game's page.
@@ -37,7 +38,8 @@ bool Refused(const std::string& url) {
     if (IsOpenableUrl(url)) return false;
     // Only the scheme, so a refused address never puts what it carries into the log.
     const auto colon = url.find(':');
-    Debug::Log("Refused to open an address with scheme \"" + url.substr(0, std::min<std::size_t>(colon, 16)) + "\"");
+    Debug::Log("Refused to open an address with scheme \"" + LogText(url.substr(0, std::min<std::size_t>(colon, 16))) +
+               "\"");
     return true;
 }
 
@@ -75,7 +77,7 @@ bool OpenUrlWithSystem(const std::string& url) {
 
 bool LogUrlOpen(const std::string& url) {
     if (Refused(url)) return false;
-    Debug::Log("Open url: " + url);
+    Debug::Log("Open url: " + LogText(url));
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/CameraPixels.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 
 namespace st {
 
@@ -115,7 +116,7 @@ std::unique_ptr<V4l2Capture> V4l2Capture::Open(const std::string& path, int widt
     std::unique_ptr<V4l2Capture> c(new V4l2Capture);
     c->path_ = path;
     auto fail = [&path](const char* what) {
-        Debug::Log("Camera " + path + ": " + what + " failed: " + std::strerror(errno));
+        Debug::Log("Camera " + LogText(path) + ": " + what + " failed: " + std::strerror(errno));
         return nullptr;
     };
     c->fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -189,7 +190,7 @@ CameraStream::Grabbed V4l2Capture::Grab(CameraFrame& frame) {
     const int ready = poll(&p, 1, kWaitMs);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return CameraStream::Grabbed::Nothing;
     if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-        Debug::Log("Camera " + path_ + ": the stream ended");
+        Debug::Log("Camera " + LogText(path_) + ": the stream ended");
         return CameraStream::Grabbed::Ended;
     }
     v4l2_buffer b{};
@@ -197,7 +198,7 @@ CameraStream::Grabbed V4l2Capture::Grab(CameraFrame& frame) {
     b.memory = V4L2_MEMORY_MMAP;
     if (Ioctl(fd_, VIDIOC_DQBUF, &b) != 0) {
         if (errno == EAGAIN) return CameraStream::Grabbed::Nothing;
-        Debug::Log("Camera " + path_ + ": taking a buffer failed: " + std::strerror(errno));
+        Debug::Log("Camera " + LogText(path_) + ": taking a buffer failed: " + std::strerror(errno));
         return CameraStream::Grabbed::Ended;
     }
     bool converted = false;
@@ -213,7 +214,7 @@ CameraStream::Grabbed V4l2Capture::Grab(CameraFrame& frame) {
         }
     }
     if (Ioctl(fd_, VIDIOC_QBUF, &b) != 0) {
-        Debug::Log("Camera " + path_ + ": giving a buffer back failed: " + std::strerror(errno));
+        Debug::Log("Camera " + LogText(path_) + ": giving a buffer back failed: " + std::strerror(errno));
         return CameraStream::Grabbed::Ended;
     }
     if (!converted) return CameraStream::Grabbed::Nothing;  // a damaged frame: wait for the next

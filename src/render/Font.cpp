@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -82,8 +83,8 @@ UiFonts UiFonts::LoadDejaVu() {
     UiFonts fonts;
     fonts.regular = Font::Load(folder / "DejaVuSans.ttf");
     fonts.bold = Font::Load(folder / "DejaVuSans-Bold.ttf");
-    if (!fonts.regular) Debug::Log("No UI font: cannot load " + (folder / "DejaVuSans.ttf").string());
-    if (!fonts.bold) Debug::Log("No bold UI font: cannot load " + (folder / "DejaVuSans-Bold.ttf").string());
+    if (!fonts.regular) Debug::Log("No UI font: cannot load " + LogText((folder / "DejaVuSans.ttf").string()));
+    if (!fonts.bold) Debug::Log("No bold UI font: cannot load " + LogText((folder / "DejaVuSans-Bold.ttf").string()));
     return fonts;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/LogsManager.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 #include "runtime/PreferenceStore.h"
 
 namespace st {
@@ -27,7 +28,8 @@ void TextureManager::Init(PreferenceStore& store) {
         // Damaged storage: keep what can be read of the player's textures, and write it back whole.
         if (!parsed.is_array() || dropped > 0) {
             if (_unlockedTexture.empty()) _unlockedTexture.push_back(kDefaultTexture);
-            Debug::Log("Repaired damaged " + std::string(kUnlockedKey) + ", now " + Serialise(_unlockedTexture));
+            Debug::Log("Repaired damaged " + std::string(kUnlockedKey) + ", now " +
+                       LogText(Serialise(_unlockedTexture)));
             Save();
         }
     } else {

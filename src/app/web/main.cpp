@@ -21,6 +21,7 @@
 #include "render/GlRenderer.h"
 #include "render/ProceduralTextures.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 
@@ -184,7 +185,7 @@ void StartGame(WebGame& game) {
     systems.renderer = game.renderer.get();
     systems.sounds = game.audio.get();
     game.session = std::make_unique<st::GameSession>(game.options, kDataDir, systems);
-    st::Debug::Log("Window: " + game.window->ContextDescription());
+    st::Debug::Log("Window: " + st::LogText(game.window->ContextDescription()));
     st::Window& window = *game.window;
     game.session->SetInputFeed([&window](st::World&, st::Input& input) { window.PumpEvents(input); });
     game.last = game.lastSync = emscripten_get_now() / 1000.0;
