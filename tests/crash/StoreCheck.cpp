@@ -1,7 +1,7 @@
 // sticktower_store_check DATA_DIR: after a crash, does the store in DATA_DIR open as the game
 // opens it, and does every key hold a value its debug log allows? Prints one line and exits with
-// 0 (it does), 1 (a value was lost or never logged), 2 (the store cannot be opened: corruption),
-// or 3 (no readable log).
+// 0 (it does, or nothing was written yet: no log and no store), 1 (a value was lost or never
+// logged), 2 (the store cannot be opened: corruption), or 3 (a store without a readable log).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -66,6 +66,12 @@ int main(int argc, char** argv) {
         return 3;
     }
     const fs::path dir = argv[1];
+    // A kill before the game made its directory, its log or its store: nothing was written yet.
+    std::error_code ec;
+    if (!fs::exists(dir / "debug.log", ec) && !fs::exists(dir / "prefs.db", ec)) {
+        std::cout << "ok keys=0 writes=0 cut_short=0 (nothing written yet)\n";
+        return 0;
+    }
     std::ifstream log(dir / "debug.log");
     if (!log) {
         std::cout << "nolog cannot read " << (dir / "debug.log").string() << '\n';
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     std::string opening;
     st::Debug::SetCapture([&](std::string_view line) { opening += std::string(line) + "; "; });
     const fs::path file = dir / "prefs.db";
-    const bool persistent = st::SqlitePreferenceStore::Open(file)->IsPersistent();
+    const bool persistent = st::SqlitePreferenceStore::Open(file)->IsSaving();
     st::Debug::SetCapture(nullptr);
     std::map<std::string, LoggedValue> rows;
     std::string why;
