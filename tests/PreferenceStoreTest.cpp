@@ -153,7 +153,7 @@ TEST_F(PreferenceStoreSqliteTest, ValuesSurviveReopen) {
     DebugCapture debug;
     {
         auto store = SqlitePreferenceStore::Open(file_);
-        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->IsSaving());
         store->SetInt("GemsAmount", 25);
         store->SetString("CurrentStickTexture", "Marble");
         store->SetInt("ARMode", 1);
@@ -163,7 +163,7 @@ TEST_F(PreferenceStoreSqliteTest, ValuesSurviveReopen) {
     }
     debug.Clear();  // the writes' own records
     auto store = SqlitePreferenceStore::Open(file_);
-    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->IsSaving());
     EXPECT_EQ(store->GetInt("GemsAmount"), 25);
     EXPECT_EQ(store->GetString("CurrentStickTexture"), "Marble");
     EXPECT_EQ(store->GetString("ARMode"), "off");
@@ -200,7 +200,7 @@ TEST_F(PreferenceStoreSqliteTest, EverySetIsDurableWhenItReturns) {
         ASSERT_NE(child, -1);
         if (child == 0) {
             auto store = SqlitePreferenceStore::Open(file_);
-            if (!store->IsPersistent()) _exit(3);
+            if (!store->IsSaving()) _exit(3);
             step.write(*store);
             raise(SIGKILL);
             _exit(4);
@@ -210,7 +210,7 @@ TEST_F(PreferenceStoreSqliteTest, EverySetIsDurableWhenItReturns) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
 
         auto store = SqlitePreferenceStore::Open(file_);
-        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->IsSaving());
         step.check(*store);
     }
 }
@@ -219,7 +219,7 @@ TEST_F(PreferenceStoreSqliteTest, PathThatIsNotAFileFallsBackToMemory) {
     fs::create_directories(file_);
     DebugCapture debug;
     auto store = SqlitePreferenceStore::Open(file_);
-    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->IsSaving());
     EXPECT_TRUE(debug.Has("in memory"));
     EXPECT_TRUE(fs::is_directory(file_));  // never moved: only regular files are set aside
     store->SetInt("GemsAmount", 9);
@@ -267,7 +267,7 @@ TEST_P(PreferenceStoreDamagedTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
     DebugCapture debug;
     auto store = SqlitePreferenceStore::Open(file_);
-    ASSERT_TRUE(store->IsPersistent());
+    ASSERT_TRUE(store->IsSaving());
     EXPECT_FALSE(store->HasKey("key0"));
     EXPECT_FALSE(store->HasKey("x"));
 

@@ -106,7 +106,7 @@ TEST_P(StoreFaultTest, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
     {
         NoFileOverride asAUser;
         auto store = SqlitePreferenceStore::Open(data_ / "prefs.db");
-        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_FALSE(store->IsSaving());
         EXPECT_EQ(store->GetInt("GemsAmount", -1), GetParam().gems.value_or(-1));
         store->SetInt("GemsAmount", 7);  // kept for this run
         EXPECT_EQ(store->GetInt("GemsAmount"), 7);
@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     SeedStore(dir);
                                     fs::permissions(dir / "prefs.db", fs::perms::owner_read);
                                 },
-                                kGems, "changes will not be kept"},
+                                kGems, "changes are held in memory"},
                       StoreCase{"ReadOnlyDirectory",
                                 [](const fs::path& dir) {
                                     SeedStore(dir);
                                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
                                 },
-                                kGems, "changes will not be kept"},
+                                kGems, "changes are held in memory"},
                       // The last value lies in the -wal file: reading the main file alone would lose it.
                       StoreCase{"ReadOnlyAfterACrash",
                                 [](const fs::path& dir) {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         fs::permissions(dir / file, fs::perms::owner_read);
                                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
                                 },
-                                kGems + 1, "changes will not be kept"},
+                                kGems + 1, "changes are held in memory"},
                       StoreCase{"UnreadableFile",
                                 [](const fs::path& dir) {
                                     SeedStore(dir);
@@ -252,14 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    SeedStore(data);
                                    fs::permissions(data / "prefs.db", fs::perms::owner_read);
                                },
-                               0, kGems, "changes will not be kept"},
+                               0, kGems, "changes are held in memory"},
                       // Not even the debug log can be written there: the game tells stderr instead.
                       GameCase{"ReadOnlyDataDirectory",
                                [](const fs::path& data) {
                                    SeedStore(data);
                                    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
                                },
-                               0, kGems, "changes will not be kept"},
+                               0, kGems, "changes are held in memory"},
                       GameCase{"StoreIsADirectory",
                                [](const fs::path& data) { fs::create_directories(data / "prefs.db"); }, 0, 0,
                                "in memory"},

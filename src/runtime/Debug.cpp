@@ -28,6 +28,7 @@ void Debug::Log(std::string_view line) {
         std::cerr.put('\n');
     }
     if (s.file.is_open()) {
+        s.file.clear();  // a full disk failed an earlier line: this one may find room
         s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
         s.file.put('\n');
         s.file.flush();

@@ -23,13 +23,19 @@ public:
         return std::string(defaultValue);
     }
 
-    /// Stored for good when it returns (a durable store survives a crash right after).
+    /// Stored for good when it returns (a durable store survives a crash right after), unless the
+    /// storage refuses writes: then the change is held in memory, read back, and written later.
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     /// True if `key` holds a value of either kind.
     virtual bool HasKey(std::string_view key) const = 0;
     /// Removes `key`; a missing key is not an error.
     virtual void DeleteKey(std::string_view key) = 0;
+
+    /// False while changes cannot be written (a full disk, a read-only file) and live only in memory.
+    virtual bool IsSaving() const { return true; }
+    /// Tries again to write what is held in memory; nothing to do while saving.
+    virtual void RetryWrites() {}
 
 protected:
     // Defaults live on the non-virtual getters above so that every caller sees the same ones.

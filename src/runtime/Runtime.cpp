@@ -1,6 +1,7 @@
 #include "runtime/Runtime.h"
 
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 #include "runtime/SceneRegistry.h"
 #include "runtime/World.h"
 
@@ -50,6 +51,9 @@ void Runtime::Frame(float dt) {
     world_->Frame(dt);
     inFrame_ = false;
     ++frames_;
+    // A store whose disk refused writes tries again now and then: held changes land once there is room.
+    constexpr long long kRetryWritesEvery = 300;
+    if (frames_ % kRetryWritesEvery == 0 && !prefs_->IsSaving()) prefs_->RetryWrites();
     if (!pendingScene_.empty()) {
         const std::string name = std::exchange(pendingScene_, {});
         BuildScene(name);
@@ -58,7 +62,7 @@ void Runtime::Frame(float dt) {
 
 bool Runtime::OpenUrl(const std::string& url) {
     if (urlOpener_ && urlOpener_(url)) return true;
-    Debug::Log("Could not open url: " + url);
+    Debug::Log("Could not open url: " + LogText(url));
     return false;
 }
 

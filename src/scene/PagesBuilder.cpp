@@ -7,6 +7,7 @@
 #include "classic/GamePage.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
+#include "menus/SaveNotice.h"
 #include "runtime/World.h"
 #include "scene/ShopBuilder.h"
 #include "scene/StackingBuilder.h"
@@ -37,6 +38,17 @@ void MakeTowerBadge(World& world, GameObject& parent, Vec2 centre) {
                           UiPlace{{0.5f, 0.5f}, {centre.x + static_cast<float>(i) * 53, y}, {44, rowHeight}}, kRounded);
         }
     }
+}
+
+// A line shown only while the store cannot save.
+void AddSaveNotice(World& world, GameObject& parent, Vec2 position) {
+    const Vec2 size{500, 34};
+    GameObject& holder = MakeRect(world, parent, "SaveNotice", UiPlace{{0.5f, 0.5f}, position, size});
+    auto& notice = holder.AddComponent<SaveNotice>();
+    Text& line =
+        MakeLabel(world, holder, "SaveNoticeText", SaveNotice::kText, {{0.5f, 0.5f}, {}, size}, kSmall, kPrimary);
+    notice.Notice = line.gameObject();
+    line.gameObject().SetActive(false);
 }
 
 GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
@@ -84,6 +96,8 @@ GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
             if (GameObject* infinite = world.Find("Canvas/InfiniteTowerGamePage"))
                 if (auto* game = infinite->GetComponent<InfiniteTowerGamePage>()) game->Open();
         });
+    // Between the games and the banner's strip.
+    AddSaveNotice(world, page, {0, y - kControlHeight / 2 - 26});
     return page;
 }
 
@@ -174,6 +188,7 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
         .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
     MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.5f}, {0, -245}, {220, 72}}, ButtonStyle::OnCard)
         .AddListener(popup, [](GameOverPopup& p) { p.GoToShop(); });
+    AddSaveNotice(world, root, {0, 10 + 320 + 30});  // over the card's top edge
     root.SetActive(false);
     return root;
 }

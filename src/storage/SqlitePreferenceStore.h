@@ -1,14 +1,16 @@
 #pragma once
 // The preference store on disk: one SQLite table in WAL mode with synchronous=FULL, one transaction
-// per write, so every set is durable when it returns. A damaged file is moved aside and the store
-// starts empty; a sound file that cannot be written is read into memory and left as it is; if no
-// file can be used at all, values live in memory for this run. Every write goes to the debug log
+// per write, so every set is durable when it returns. A damaged file (not a database, malformed, not
+// ours) is moved aside and the store starts empty. A file that cannot be written now (read-only, a
+// full disk, an I/O error, a lock) is read as far as it can be and left as it is: changes are held
+// in memory and written when it takes them again. Every write goes to the debug log
 // (storage/StoreWriteLog.h).
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
 #include "runtime/PreferenceStore.h"
+#include "storage/HeldChanges.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,17 +21,18 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     /// Opens `file`, creating it and its directory if needed. A damaged or foreign file (and its
     /// -wal/-shm/-journal companions) is renamed to "<name>.damaged-<unix time>" with a line in the
-    /// debug log; a read-only one, or one in a read-only directory, is never moved. Never returns null.
+    /// debug log; no other failure moves it. Never returns null.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+    /// Writes what it holds if it can, and says in the debug log what is lost if it cannot.
     ~SqlitePreferenceStore() override;
-
-    /// False when values will be lost at exit: no file could be used, or it cannot be written.
-    bool IsPersistent() const { return persistent_; }
 
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
+    /// True when the file is open for writing and nothing waits in memory.
+    bool IsSaving() const override;
+    void RetryWrites() override;
 
 protected:
     std::optional<int> FindInt(std::string_view key) const override;
@@ -41,17 +44,27 @@ private:
         sqlite3_stmt* upsert = nullptr;
         sqlite3_stmt* remove = nullptr;
     };
-    SqlitePreferenceStore(sqlite3* db, Statements statements, bool persistent);
+    // `db` holds the file's values: the file itself when `onFile`, else a copy in memory (or none).
+    SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, bool onFile, bool mayWriteFile);
 
-    // Runs a prepared write; logs instead of failing. The caller holds mutex_ and has bound the key.
-    void RunWrite(sqlite3_stmt* statement, std::string_view key, bool deleting);
-    // False, with the failure logged, when there is no statement or binding gave `rc`.
-    static bool Bound(sqlite3_stmt* statement, int rc, std::string_view key, bool deleting);
+    // The caller holds mutex_ and has logged the set or delete line.
+    void Write(std::string_view key, HeldChanges::Value value);
+    // Runs one upsert or delete on db_; SQLITE_DONE when it was written.
+    int Execute(std::string_view key, const HeldChanges::Value& value);
+    // Opens the file again if needed and writes the held changes, oldest first, until one fails.
+    void WriteHeld();
+    // Makes `db` the one in use, with its statements; false (and `db` closed) if they cannot be made.
+    bool Use(sqlite3* db, bool onFile);
+    void Close();
 
     mutable std::mutex mutex_;
-    sqlite3* db_;
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
     Statements statements_;
-    bool persistent_;
+    bool onFile_ = false;
+    // False when the file exists but could not be read: writing to it would lose what it holds.
+    bool mayWriteFile_ = false;
+    HeldChanges held_;
 };
 
 }  // namespace st

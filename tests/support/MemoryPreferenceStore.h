@@ -1,5 +1,6 @@
 #pragma once
 // A preference store that lives and dies with the process: tests, and runs that must leave no trace.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,6 +19,9 @@ public:
     void DeleteKey(std::string_view key) override;
     /// Sets and deletes so far, for tests that a path writes nothing.
     int Writes() const;
+    /// What IsSaving says, as a store on a full disk would.
+    void SetSaving(bool saving) { saving_ = saving; }
+    bool IsSaving() const override { return saving_; }
 
 protected:
     std::optional<int> FindInt(std::string_view key) const override;
@@ -26,6 +30,7 @@ protected:
 private:
     mutable std::mutex mutex_;
     int writes_ = 0;
+    std::atomic<bool> saving_ = true;
     std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "runtime/Charconv.h"
 #include "runtime/Debug.h"
+#include "storage/StoreWriteLog.h"
 
 // The item's text, malloc'd, or null when there is none or no storage.
 // clang-format off
@@ -57,28 +58,61 @@ std::optional<std::string> BrowserPreferenceStore::Read(std::string_view key) co
     return value;
 }
 
-void BrowserPreferenceStore::Write(std::string_view key, const std::string& value) {
-    if (!st_storage_set(Item(key).c_str(), value.c_str()))
-        Debug::Log("Preferences: the browser's storage refused \"" + std::string(key) + "\"");
+bool BrowserPreferenceStore::Store(std::string_view key, const HeldChanges::Value& value) {
+    if (!value) return st_storage_remove(Item(key).c_str()) != 0;
+    const int* number = std::get_if<int>(&*value);
+    const std::string text = number ? "i:" + std::to_string(*number) : "s:" + std::get<std::string>(*value);
+    return st_storage_set(Item(key).c_str(), text.c_str()) != 0;
 }
 
-void BrowserPreferenceStore::SetInt(std::string_view key, int value) { Write(key, "i:" + std::to_string(value)); }
+void BrowserPreferenceStore::Write(std::string_view key, HeldChanges::Value value) {
+    const bool deleting = !value;
+    if (held_.Empty() && Store(key, value)) {
+        Debug::Log("Preferences: " + storelog::DoneLine(key, deleting));
+        return;
+    }
+    held_.Put(key, std::move(value));
+    Debug::Log(
+        "Preferences: " +
+        storelog::FailedLine(key, deleting, "the browser's storage refused it; held in memory until it takes it"));
+    RetryWrites();
+}
+
+void BrowserPreferenceStore::RetryWrites() {
+    while (!held_.Empty()) {
+        const HeldChanges::Change change = held_.Changes().front();
+        if (!Store(change.key, change.value)) return;
+        Debug::Log("Preferences: " + storelog::DoneLine(change.key, !change.value));
+        held_.Drop(change.key);
+    }
+}
+
+void BrowserPreferenceStore::SetInt(std::string_view key, int value) {
+    Debug::Log("Preferences: " + storelog::SetLine(key, value));
+    Write(key, value);
+}
 
 void BrowserPreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, "s:" + std::string(value));
+    Debug::Log("Preferences: " + storelog::SetLine(key, value));
+    Write(key, std::string(value));
 }
 
 bool BrowserPreferenceStore::HasKey(std::string_view key) const {
+    if (const HeldChanges::Change* held = held_.Find(key)) return held->value.has_value();
     const auto value = Read(key);
     return value && (value->starts_with("i:") || value->starts_with("s:"));
 }
 
 void BrowserPreferenceStore::DeleteKey(std::string_view key) {
-    if (!st_storage_remove(Item(key).c_str()))
-        Debug::Log("Preferences: the browser's storage refused to remove \"" + std::string(key) + "\"");
+    Debug::Log("Preferences: " + storelog::DeleteLine(key));
+    Write(key, std::nullopt);
 }
 
 std::optional<int> BrowserPreferenceStore::FindInt(std::string_view key) const {
+    if (const HeldChanges::Change* held = held_.Find(key)) {
+        if (const int* number = held->value ? std::get_if<int>(&*held->value) : nullptr) return *number;
+        return std::nullopt;
+    }
     const auto value = Read(key);
     if (!value || !value->starts_with("i:")) return std::nullopt;
     int number = 0;
@@ -90,6 +124,10 @@ std::optional<int> BrowserPreferenceStore::FindInt(std::string_view key) const {
 }
 
 std::optional<std::string> BrowserPreferenceStore::FindString(std::string_view key) const {
+    if (const HeldChanges::Change* held = held_.Find(key)) {
+        if (const auto* text = held->value ? std::get_if<std::string>(&*held->value) : nullptr) return *text;
+        return std::nullopt;
+    }
     auto value = Read(key);
     if (!value || !value->starts_with("s:")) return std::nullopt;
     return value->substr(2);
