@@ -21,8 +21,9 @@ constexpr float kNoReturn = 3.0f;         // pulled this far, the stick is out s
 constexpr float kDisturbed = 0.6f;        // another stick moved this far since the press: back off
 constexpr float kStillPerFrame = 0.005f;  // a tower moving less than this per frame stands still
 constexpr int kStillFrames = 20;
-constexpr int kMaxSettleFrames = 120;  // a tower that never quite stops is played on anyway
-constexpr int kMaxTries = 2;           // sticks backed off from before the next is pulled through
+constexpr int kMaxSettleFrames = 120;   // a tower that never quite stops is played on anyway
+constexpr int kMaxTries = 2;            // sticks backed off from before the next is pulled through
+constexpr int kBonusAppears = 10 * 60;  // frames for a bonus advertisement to come up, or it has failed
 
 struct Candidate {
     GameObject* stick;
@@ -138,6 +139,20 @@ void ClassicBot::Drag(Input& input, const TowerSight& sight) {
     input.PointerMove(pointer_);
 }
 
+const char* ClassicBot::Waiting() const {
+    if (!pageShown_) return "a game page";
+    switch (state_) {
+        case State::Settle: return myTurn_ ? "a stick it can take" : "its turn";
+        case State::Drag:
+        case State::PushBack:
+        case State::AwaitStick: return "a pulled stick to come out";
+        case State::AwaitBonus: return kWaitingForAd;
+        case State::GameOver:
+        case State::Restart: break;
+    }
+    return "the restart control";
+}
+
 void ClassicBot::Feed(World& world, Input& input) {
     if (releaseButton_) {
         input.PointerUp(pointer_);
@@ -147,7 +162,8 @@ void ClassicBot::Feed(World& world, Input& input) {
     if (done_) return;
     GameObject* pageObject = world.Find("Canvas/GamePage");
     GamePage* page = pageObject ? pageObject->GetComponent<GamePage>() : nullptr;
-    if (!page || !pageObject->ActiveInHierarchy()) return;
+    pageShown_ = page && pageObject->ActiveInHierarchy();
+    if (!pageShown_) return;
     Tower* list = page->TowerList();
     lastLook_ = sight_;
     if (page->Tower && list) sight_.Look(page->Tower->transform(), list->Sticks);
@@ -167,7 +183,8 @@ void ClassicBot::Feed(World& world, Input& input) {
 
     switch (state_) {
         case State::Settle:
-            if (!list || !Calm(sight) || !MyTurn(*page)) return;
+            myTurn_ = MyTurn(*page);
+            if (!list || !Calm(sight) || !myTurn_) return;
             if (ChooseStick(world, *page, input, sight)) {
                 state_ = State::Drag;
             } else {
@@ -189,15 +206,18 @@ void ClassicBot::Feed(World& world, Input& input) {
             const bool solo = popup && popup->gameObject().ActiveInHierarchy();
             if (solo && options_.takeBonus && PressButton(world, input, "Canvas/GameOverPopup/GameOverBonusButton")) {
                 state_ = State::AwaitBonus;
-                awaitFrames_ = 60 * 60;
+                awaitFrames_ = kBonusAppears;
                 return;
             }
             state_ = State::Restart;
             return;
         }
         case State::AwaitBonus: {
+            // An advertisement on screen plays out; one that never comes up has failed, and a person
+            // would not wait long for it.
             auto* popup = dynamic_cast<IGameOverPopup*>(page->GameOverPopup.Get());
-            if (popup && !popup->HasWatchedAds() && awaitFrames_-- > 0) return;
+            const bool playing = Shown(world, "Canvas/AdCard");
+            if (popup && !popup->HasWatchedAds() && (playing || awaitFrames_-- > 0)) return;
             state_ = State::Restart;
             wait_ = 30;
             return;

@@ -33,6 +33,8 @@ public:
     /// Every game played, and the last game-over popup dealt with.
     bool Done() const { return done_; }
     int GamesEnded() const { return gamesEnded_; }
+    /// What the player waits for now, to name when it gets nowhere: "an advertisement".
+    const char* Waiting() const;
 
 private:
     enum class State { Settle, Drag, PushBack, AwaitStick, GameOver, AwaitBonus, Restart };
@@ -62,6 +64,8 @@ private:
     float pulled_ = 0;
     bool committed_ = false;  // this pull goes through whatever moves
     int awaitFrames_ = 0;
+    bool pageShown_ = false;
+    bool myTurn_ = false;
     bool releaseButton_ = false;  // a UI press is let go in the next frame
 };
 

@@ -22,6 +22,7 @@
 #include "render/GlRenderer.h"
 #include "render/Png.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 
@@ -30,6 +31,8 @@ namespace st {
 namespace {
 // A stall (a debugger, a slow disk) must not hand the physics seconds to catch up on.
 constexpr float kMaxFrameSeconds = 1.0f / 15.0f;
+// The built-in player got nowhere; 1 is a refused start or a file not written, 2 a bad command line.
+constexpr int kExitStalled = 3;
 
 // Why the file could not be written there, or empty when it can.
 std::string WritePathProblem(const std::filesystem::path& file) {
@@ -49,7 +52,7 @@ bool SaveScreenshot(const GlRenderer& renderer, const std::filesystem::path& fil
     int width = 0, height = 0;
     const auto pixels = renderer.ReadPixels(width, height);
     if (WritePng(file, width, height, pixels)) return true;
-    Debug::Log("Could not write the screenshot to " + file.string());
+    Debug::Log("Could not write the screenshot to " + LogText(file.string()));
     return false;
 }
 
@@ -131,9 +134,9 @@ int RunGame(const GameOptions& options) {
     if (!options.headless) systems.renderer = screen.renderer.get();
     systems.sounds = audio.get();
     GameSession session(sessionOptions, dataDir, systems);
-    if (screen.window) Debug::Log("Window: " + screen.window->ContextDescription());
-    if (!noAudio.empty()) Debug::Log("Sound: " + noAudio);
-    if (!unlocked.empty()) Debug::Log("Data directory: " + unlocked);
+    if (screen.window) Debug::Log("Window: " + LogText(screen.window->ContextDescription()));
+    if (!noAudio.empty()) Debug::Log("Sound: " + LogText(noAudio));
+    if (!unlocked.empty()) Debug::Log("Data directory: " + LogText(unlocked));
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
         std::string why;
@@ -192,6 +195,10 @@ int RunGame(const GameOptions& options) {
         }
     }
     int exitCode = 0;
+    if (!session.Stalled().empty()) {
+        std::cerr << "sticktower: " << session.Stalled() << '\n';
+        exitCode = kExitStalled;
+    }
     if (!options.screenshot.empty() && screen.renderer && !SaveScreenshot(*screen.renderer, options.screenshot))
         exitCode = 1;
     if (!options.report.empty() && !session.Report().Write(options.report)) exitCode = 1;

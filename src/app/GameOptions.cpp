@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <type_traits>
 
@@ -20,18 +21,55 @@ std::string_view Value(const std::vector<std::string>& args, std::size_t& i) {
     return args[++i];
 }
 
+// A limit or value as a person writes it: 0, 0.5, 100000.
 template <class T>
-T Number(std::string_view option, std::string_view text, T min) {
+std::string Written(T value) {
+    char text[400];
+    const auto [end, ec] = ToChars(text, text + sizeof text, value, true);
+    return ec == std::errc() ? std::string(text, end) : std::string();
+}
+
+// What an option takes; floating-point options without an upper limit leave `max` out.
+template <class T>
+struct Range {
+    T min = std::numeric_limits<T>::lowest();
+    T max = std::numeric_limits<T>::max();
+    bool aboveMin = false;  // `min` itself is refused
+
+    bool Holds(T value) const { return value >= min && value <= max && !(aboveMin && value == min); }
+    std::string Text() const {
+        if (aboveMin) return "greater than " + Written(min);
+        if (std::is_floating_point_v<T> && max == std::numeric_limits<T>::max()) return Written(min) + " or more";
+        return Written(min) + " to " + Written(max);
+    }
+};
+
+template <class T>
+T Number(std::string_view option, std::string_view text, Range<T> range) {
     T value{};
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = FromChars(text.data(), end, value);
+    bool outside = ec == std::errc::result_out_of_range && ptr == end;
+    if constexpr (std::is_unsigned_v<T>) {
+        // Unsigned parsing takes no sign: "-0" is 0, and any other negative number is below the range.
+        if (ec == std::errc::invalid_argument && text.size() > 1 && text[0] == '-') {
+            T magnitude{};
+            const auto rest = FromChars(text.data() + 1, end, magnitude);
+            if (rest.ptr == end && rest.ec == std::errc() && magnitude == 0) {
+                ptr = end;
+                ec = std::errc();
+            } else {
+                outside = rest.ptr == end;
+            }
+        }
+    }
     bool finite = true;
     if constexpr (std::is_floating_point_v<T>) finite = std::isfinite(value);
-    if (ec != std::errc() || ptr != end || text.empty() || !finite)
+    if (!outside && (ec != std::errc() || ptr != end || text.empty() || !finite))
         throw UsageError("option " + std::string(option) + " expects a number, got \"" + std::string(text) + "\"");
-    if (value < min)
-        throw UsageError("option " + std::string(option) + " must be at least " + std::to_string(min) + ", got " +
-                         std::string(text));
+    if (outside || !range.Holds(value))
+        throw UsageError("option " + std::string(option) + ": " + std::string(text) + " is out of range (" +
+                         range.Text() + ")");
     return value;
 }
 
@@ -61,13 +99,11 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            o.frames = Number<long long>(a, Value(args, i), 1);
+            o.frames = Number<long long>(a, Value(args, i), {.min = 1});
         } else if (a == "--seconds") {
-            const double s = Number<double>(a, Value(args, i), 0.0);
-            if (!(s > 0)) throw UsageError("option --seconds must be greater than 0");
-            o.seconds = s;
+            o.seconds = Number<double>(a, Value(args, i), {.min = 0, .aboveMin = true});
         } else if (a == "--seed") {
-            o.seed = Number<std::uint64_t>(a, Value(args, i), 0);
+            o.seed = Number<std::uint64_t>(a, Value(args, i), {});
         } else if (a == "--data-dir") {
             const auto v = Value(args, i);
             if (v.empty()) throw UsageError("option --data-dir needs a directory");
@@ -86,7 +122,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--bot-bonus") {
             o.bot = o.botBonus = true;
         } else if (a == "--games") {
-            o.games = Number<int>(a, Value(args, i), 1);
+            o.games = Number<int>(a, Value(args, i), {.min = 1});
             gamesGiven = true;
         } else if (a == "--ads") {
             const auto v = Value(args, i);
@@ -94,11 +130,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
                 throw UsageError("option --ads expects a, b or mixed, got \"" + std::string(v) + "\"");
             o.ads = std::string(v);
         } else if (a == "--ad-load-fail" || a == "--ad-show-fail") {
-            const double f = Number<double>(a, Value(args, i), 0.0);
-            if (f > 1.0) throw UsageError("option " + a + " is a fraction from 0 to 1");
-            (a == "--ad-load-fail" ? o.adLoadFail : o.adShowFail) = f;
+            (a == "--ad-load-fail" ? o.adLoadFail : o.adShowFail) =
+                Number<double>(a, Value(args, i), {.min = 0, .max = 1});
         } else if (a == "--ad-latency") {
-            o.adLatency = Number<double>(a, Value(args, i), 0.0);
+            o.adLatency = Number<double>(a, Value(args, i), {.min = 0});
         } else if (a == "--promo-host") {
             o.promoEndpoint = PromoEndpoint(Value(args, i));
         } else if (a == "--verbose") {
@@ -120,9 +155,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             const auto x = v.find('x');
             if (x == std::string_view::npos)
                 throw UsageError("option --size expects WIDTHxHEIGHT, got \"" + std::string(v) + "\"");
-            o.width = Number<int>(a, v.substr(0, x), 100);
-            o.height = Number<int>(a, v.substr(x + 1), 100);
-            if (o.width > 8192 || o.height > 8192) throw UsageError("option --size is at most 8192x8192");
+            o.width = Number<int>(a, v.substr(0, x), {.min = 100, .max = 8192});
+            o.height = Number<int>(a, v.substr(x + 1), {.min = 100, .max = 8192});
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -1,16 +1,21 @@
 #include "app/GameSession.h"
 
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "adnetworks/SimulatedAdNetworkA.h"
 #include "adnetworks/SimulatedAdNetworkB.h"
 #include "analytics/JsonLinesAnalytics.h"
+#include "app/ControlPress.h"
 #include "app/PlatformServices.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
 #include "physics/BulletPhysics.h"
 #include "platform/SystemUrlOpener.h"
 #include "runtime/Debug.h"
+#include "runtime/LogText.h"
+#include "runtime/PreferenceStore.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/AdsBuilder.h"
@@ -40,7 +45,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     // A read-only directory cannot take the log: what the run does with its data goes to stderr.
     if (!std::ofstream(dataDir / "debug.log", std::ios::app)) {
         Debug::SetEcho(true);
-        Debug::Log("Debug log: cannot write " + (dataDir / "debug.log").string() + "; logging to stderr");
+        Debug::Log("Debug log: cannot write " + LogText((dataDir / "debug.log").string()) + "; logging to stderr");
     }
     primary_ = std::make_unique<JsonLinesPrimaryAnalytics>(dataDir);
     secondary_ = std::make_unique<JsonLinesSecondaryAnalytics>(dataDir);
@@ -100,7 +105,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Over() const {
-    if (runtime_->QuitRequested()) return true;
+    if (runtime_->QuitRequested() || !stalled_.empty()) return true;
     if (options_.frames && runtime_->FrameCount() >= *options_.frames) return true;
     if (options_.seconds && gameSeconds_ + 1e-9 >= *options_.seconds) return true;
     return (bot_ && bot_->Done()) || (stackingBot_ && stackingBot_->Done()) || (shopBot_ && shopBot_->Done());
@@ -121,9 +126,40 @@ bool GameSession::Frame(float dt) {
     networkA_->Advance(dt);
     networkB_->Advance(dt);
     observer_.AfterFrame(runtime.world());
+    saveWatch_.AfterFrame(runtime.prefs());
+    if (options_.bot) WatchProgress(dt);
     gameSeconds_ += dt;
     frameTimes_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     return true;
+}
+
+BotProgress GameSession::Progress() const {
+    BotProgress p;
+    p.gamesStarted = observer_.GamesStarted();
+    p.gamesOver = observer_.GamesOver();
+    p.moves = observer_.Moves();
+    for (const IGamePage* page : observer_.Pages()) p.score += page->Score();
+    const PreferenceStore& prefs = runtime_->prefs();
+    p.gems = prefs.GetInt(HomePage::kGemsKey, 0);
+    p.unlocked = prefs.GetString(TextureManager::kUnlockedKey);
+    p.chosen = prefs.GetString(TextureManager::kCurrentKey);
+    // An advertisement lasts seconds, so a look once a second sees each.
+    p.adOnScreen = Shown(runtime_->world(), "Canvas/AdCard");
+    return p;
+}
+
+void GameSession::WatchProgress(double dt) {
+    if (!progress_.Advance(dt)) return;
+    const BotProgress now = Progress();
+    adsCameUp_ = adsCameUp_ || now.adOnScreen;
+    const char* waiting = bot_ ? bot_->Waiting() : stackingBot_ ? stackingBot_->Waiting() : shopBot_->Waiting();
+    const bool forAd = std::string_view(waiting) == kWaitingForAd && adsCameUp_;
+    const double limit = forAd ? ProgressWatch::kAdLimitSeconds : ProgressWatch::kLimitSeconds;
+    progress_.Look(now, limit);
+    if (!progress_.Stalled()) return;
+    stalled_ = "the built-in player made no progress for " + std::to_string(static_cast<int>(limit)) +
+               " s of game time (waiting for " + waiting + "); stopping";
+    Debug::Log(stalled_);
 }
 
 RunReport GameSession::Report() const {

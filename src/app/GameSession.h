@@ -10,8 +10,10 @@
 
 #include "app/ClassicBot.h"
 #include "app/GameOptions.h"
+#include "app/ProgressWatch.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/SaveWatch.h"
 #include "app/ShopBot.h"
 #include "app/StackingBot.h"
 
@@ -49,9 +51,11 @@ public:
 
     /// One frame of `dt` seconds: input, the built-in player, the world (drawn, with a renderer),
     /// the networks' clock, the observer. False, without running a frame, once the run is over
-    /// (quit, a limit, the player done).
+    /// (quit, a limit, the player done, or the player getting nowhere: ProgressWatch).
     bool Frame(float dt = kFixedDt);
     bool Over() const;
+    /// Why the built-in player was stopped for getting nowhere (also in the debug log); empty otherwise.
+    const std::string& Stalled() const { return stalled_; }
     /// The summary of the run so far.
     RunReport Report() const;
     Runtime& runtime() { return *runtime_; }
@@ -59,6 +63,9 @@ public:
     void SetInputFeed(std::function<void(World&, Input&)> feed) { feed_ = std::move(feed); }
 
 private:
+    BotProgress Progress() const;
+    void WatchProgress(double dt);
+
     GameOptions options_;
     std::unique_ptr<JsonLinesPrimaryAnalytics> primary_;
     std::unique_ptr<JsonLinesSecondaryAnalytics> secondary_;
@@ -66,9 +73,13 @@ private:
     std::unique_ptr<SimulatedAdNetworkA> networkA_;
     std::unique_ptr<SimulatedAdNetworkB> networkB_;
     RunObserver observer_;
+    SaveWatch saveWatch_;
     std::optional<ClassicBot> bot_;
     std::optional<StackingBot> stackingBot_;  // for the stacking games
     std::optional<ShopBot> shopBot_;          // in the shop
+    ProgressWatch progress_;                  // of whichever plays
+    bool adsCameUp_ = false;                  // an advertisement has been on screen in this run
+    std::string stalled_;
     std::function<void(World&, Input&)> feed_;
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point wallStart_;

@@ -83,6 +83,7 @@ void RunObserver::WatchDrift() {
         }
         if (w.behaviour && w.behaviour->Touched) {
             moved_ = true;
+            ++touched_;
             return true;
         }
         // A stick at rest has not moved since it was last measured.

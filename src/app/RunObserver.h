@@ -1,8 +1,8 @@
 #pragma once
 // Watches a run from outside the game for its report: every game started and ended on any game
-// page (heard from the pages, so none is missed), how far the untouched sticks of the current
-// classic tower moved or fell, bodies gone wrong, games that ended before the player's first
-// move, and resident memory once the run has warmed up.
+// page (heard from the pages, so none is missed), the moves made, how far the untouched sticks of
+// the current classic tower moved or fell, bodies gone wrong, games that ended before the
+// player's first move, and resident memory once the run has warmed up.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +44,8 @@ public:
     const BodyWatch& Bodies() const { return bodies_; }
     /// Games that ended with no stick taken or placed since they started.
     int EarlyGameOvers() const { return earlyOvers_; }
+    /// Moves of the run: classic sticks first touched, presses on the stacking games' play areas.
+    int Moves() const { return touched_ + *taps_; }
     /// The games after which the warm figure is taken, and that figure once taken.
     int WarmGames() const { return warmGames_; }
     std::optional<double> WarmRssMb() const { return warmRss_; }
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<int> taps_ = std::make_shared<int>(0);
     int tapsAtStart_ = 0;
     bool moved_ = false;  // a stick taken in the current classic game
+    int touched_ = 0;
     int earlyOvers_ = 0;
     int warmGames_ = 0;
     std::optional<double> warmRss_;

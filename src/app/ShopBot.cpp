@@ -16,9 +16,10 @@ namespace {
 constexpr int kSettle = 90;
 }  // namespace
 
-bool ShopBot::Press(World& world, Input& input, const char* path) {
+bool ShopBot::Press(World& world, Input& input, const char* path, const char* waiting) {
     const std::optional<Vec2> at = PressControl(world, input, path);
     if (!at) return false;
+    waiting_ = waiting;
     pointer_ = *at;
     release_ = true;
     cooldown_ = kSettle;
@@ -33,8 +34,14 @@ void ShopBot::Feed(World& world, Input& input) {
         return;
     }
     if (done_ || cooldown_-- > 0) return;
-    if (Shown(world, "Canvas/AdCard")) return;  // an advertisement plays out
-    if (!Shown(world, "Canvas/ShopPage")) return;
+    if (Shown(world, "Canvas/AdCard")) {  // an advertisement plays out
+        waiting_ = "an advertisement to end";
+        return;
+    }
+    if (!Shown(world, "Canvas/ShopPage")) {
+        waiting_ = "the shop";
+        return;
+    }
     const auto* shop = world.Find("Canvas/ShopPage")->GetComponent<ShopPage>();
     if (!shop) return;
     // The balance as the label shows it, and each entry's look: locked while its price shows.
@@ -49,14 +56,15 @@ void ShopBot::Feed(World& world, Input& input) {
             continue;
         }
         const std::string path = "Canvas/ShopPage/ShopItem" + std::to_string(i);
-        if (index > 0 && Press(world, input, path.c_str())) return;
+        // The advertised entry opens when its advertisement has been watched; the others at once.
+        if (index > 0 && Press(world, input, path.c_str(), index == 1 ? kWaitingForAd : "a purchase")) return;
     }
     if (lockedOutOfReach) {
-        Press(world, input, "Canvas/ShopPage/FreeGemsButton");
+        Press(world, input, "Canvas/ShopPage/FreeGemsButton", kWaitingForAd);
         return;
     }
     const std::string last = "Canvas/ShopPage/ShopItem" + std::to_string(shop->ShopItems.size() - 1);
-    finishing_ = Press(world, input, last.c_str());
+    finishing_ = Press(world, input, last.c_str(), "its choice");
 }
 
 }  // namespace st

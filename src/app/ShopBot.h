@@ -14,14 +14,17 @@ class ShopBot {
 public:
     void Feed(World& world, Input& input);
     bool Done() const { return done_; }
+    /// What the player waits for now, to name when it gets nowhere: "an advertisement".
+    const char* Waiting() const { return waiting_; }
 
 private:
-    bool Press(World& world, Input& input, const char* path);
+    bool Press(World& world, Input& input, const char* path, const char* waiting);
 
     bool done_ = false;
     bool release_ = false;
     bool finishing_ = false;
     int cooldown_ = 0;
+    const char* waiting_ = "the shop";
     Vec2 pointer_{};
 };
 

@@ -56,6 +56,7 @@ void StackingBot::GameEnded(World& world, Input& input, const char* restart) {
         done_ = true;
         return;
     }
+    waiting_ = "the restart control";
     if (Press(world, input, restart)) overSeen_ = false;
 }
 
@@ -66,7 +67,11 @@ void StackingBot::Feed(World& world, Input& input) {
         return;
     }
     if (done_ || cooldown_-- > 0) return;
-    if (Shown(world, "Canvas/AdCard")) return;  // an advertisement plays out
+    if (Shown(world, "Canvas/AdCard")) {  // an advertisement plays out
+        waiting_ = "an advertisement to end";
+        return;
+    }
+    waiting_ = "a game page";
     if (Shown(world, "Canvas/StackTowerGamePage")) PlayStack(world, input);
     if (Shown(world, "Canvas/InfiniteTowerGamePage")) PlayInfinite(world, input);
 }
@@ -74,7 +79,11 @@ void StackingBot::Feed(World& world, Input& input) {
 void StackingBot::PlayStack(World& world, Input& input) {
     if (Shown(world, "Canvas/GameOverPopup"))
         return GameEnded(world, input, "Canvas/GameOverPopup/GameOverRestartButton");
-    if (Press(world, input, "Canvas/StackTowerGamePage/RetryPopup/RetryButton")) return;
+    if (Press(world, input, "Canvas/StackTowerGamePage/RetryPopup/RetryButton")) {
+        waiting_ = kWaitingForAd;  // the one that pays for the retry
+        return;
+    }
+    waiting_ = "a stick to place";
     auto* page = world.Find("Canvas/StackTowerGamePage")->GetComponent<StackTowerGamePage>();
     if (!page || page->IsGameOver() || !page->_currentStick) return;
     const GameObject& stick = *page->_currentStick;
@@ -92,6 +101,7 @@ void StackingBot::PlayStack(World& world, Input& input) {
 void StackingBot::PlayInfinite(World& world, Input& input) {
     if (Shown(world, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup"))
         return GameEnded(world, input, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup/InfiniteRestartButton");
+    waiting_ = "a stick to place";
     auto* page = world.Find("Canvas/InfiniteTowerGamePage")->GetComponent<InfiniteTowerGamePage>();
     if (!page || page->IsGameOver() || !page->_currentStick) return;
     const GameObject& stick = *page->_currentStick;

@@ -24,6 +24,8 @@ public:
     void Feed(World& world, Input& input);
     bool Done() const { return done_; }
     int GamesEnded() const { return gamesEnded_; }
+    /// What the player waits for now, to name when it gets nowhere: "an advertisement to end".
+    const char* Waiting() const { return waiting_; }
 
 private:
     void PlayStack(World& world, Input& input);
@@ -43,6 +45,7 @@ private:
     bool release_ = false;
     bool overSeen_ = false;
     int cooldown_ = 0;
+    const char* waiting_ = "a game page";
     const void* aimedAt_ = nullptr;
     float aim_ = 0;
     Vec2 pointer_{};
