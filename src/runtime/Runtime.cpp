@@ -8,7 +8,7 @@
 namespace st {
 
 Runtime::Runtime(std::unique_ptr<PreferenceStore> prefs, std::uint64_t seed)
-    : prefs_(std::move(prefs)), random_(seed), world_(std::make_unique<World>(*this)) {}
+    : prefs_(std::move(prefs)), settings_(*prefs_), random_(seed), world_(std::make_unique<World>(*this)) {}
 
 Runtime::~Runtime() { world_.reset(); }
 

@@ -11,6 +11,7 @@
 #include "runtime/HttpClient.h"
 #include "runtime/Input.h"
 #include "runtime/MainThreadQueue.h"
+#include "runtime/PlayerSettings.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Random.h"
 
@@ -28,6 +29,7 @@ public:
 
     Input& input() { return input_; }
     PreferenceStore& prefs() { return *prefs_; }
+    PlayerSettings& settings() { return settings_; }
     Random& random() { return random_; }
     MainThreadQueue& mainThread() { return mainThread_; }
 
@@ -70,6 +72,7 @@ private:
 
     Input input_;
     std::unique_ptr<PreferenceStore> prefs_;
+    PlayerSettings settings_;
     Random random_;
     MainThreadQueue mainThread_;
     std::unique_ptr<HttpClient> http_;        // after the queue it posts to, so it stops first

@@ -22,6 +22,7 @@ namespace st {
 
 class Runtime;
 class Input;
+class PlayerSettings;
 class PreferenceStore;
 class Random;
 class MainThreadQueue;
@@ -39,6 +40,7 @@ public:
     Runtime& runtime() const { return *runtime_; }
     Input& input() const;
     PreferenceStore& prefs() const;
+    PlayerSettings& settings() const;
     Random& random() const;
     MainThreadQueue& mainThread() const;
     Vec2 ScreenSize() const;
@@ -91,7 +93,8 @@ public:
     UiSystem* Ui() const { return ui_.get(); }
     PhysicsSystem* Physics() const { return physics_.get(); }
     RenderSystem* Renderer() const { return renderer_; }
-    SoundSystem* Sounds() const { return sounds_; }
+    /// None while the player has turned sound off.
+    SoundSystem* Sounds() const;
 
     /// The mesh renderers of shown objects, enabled ones only, in no fixed order.
     const std::vector<MeshRenderer*>& LiveRenderers() const { return liveRenderers_; }
