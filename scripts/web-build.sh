@@ -3,6 +3,7 @@
 # Debian's Emscripten. Bullet is compiled from Debian's own source package, fetched with
 # `apt-get source` once source packages are enabled for the suites apt already uses.
 #   web-build.sh [--debug] [--werror]
+# ST_WEB_BUILD names another build folder than build/web (its page in ST_WEB_BUILD/site).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 type=Release werror=OFF
@@ -52,7 +53,8 @@ if [ ! -f "$bullet_prefix/lib/libBulletDynamics.a" ]; then
   cp "$src"/src/btBulletCollisionCommon.h "$src"/src/btBulletDynamicsCommon.h "$bullet_prefix/include/bullet/"
 fi
 
-emcmake cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DST_WERROR="$werror" \
+web=${ST_WEB_BUILD:-$root/build/web}
+emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DST_WERROR="$werror" \
   -DST_WEB_BULLET_PREFIX="$bullet_prefix" -DST_BUILD_TESTS=OFF -DST_BUILD_BENCH=OFF > /dev/null
-cmake --build "$root/build/web" --target sticktower_web
-echo "The page is in build/web/site; serve it with: bash scripts/web-serve.sh"
+cmake --build "$web" --target sticktower_web
+echo "The page is in ${web#"$root"/}/site; serve it with: bash scripts/web-serve.sh"
