@@ -1,6 +1,8 @@
 // The classic game end to end: the real scene, physics and UI, played through input.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MainSceneRuntime.h"
 #include "app/ClassicBot.h"
 #include "app/RunObserver.h"
@@ -49,8 +51,8 @@ protected:
         for (auto& e : recorder.PrimaryEvents()) n += e == name;
         return n;
     }
-    /// Presses the control at `path` through the UI, and lets go in the next frame.
-    void Press(const char* path) {
+    /// Presses the control at `path` through the UI, runs `whileHeld`, and lets go in the next frame.
+    void Press(const char* path, const std::function<void()>& whileHeld = {}) {
         GameObject* control = runtime.world().Find(path);
         ASSERT_NE(control, nullptr) << path;
         const Vec2 at = control->GetComponent<RectTransform>()->ScreenRect().Center();
@@ -58,6 +60,7 @@ protected:
         runtime.input().PointerDown(at);
         runtime.Frame(1.0f / 60.0f);
         observer.AfterFrame(runtime.world());
+        if (whileHeld) whileHeld();
         runtime.input().BeginFrame();
         runtime.input().PointerUp(at);
         runtime.Frame(1.0f / 60.0f);
@@ -155,15 +158,16 @@ TEST_F(ClassicGameTest, RestartDuringACollapseStartsAFreshGame) {
         if (s && s->GetComponent<StickBehaviour>()->row >= 8) s->GetComponent<RigidBody>()->SetVelocity({4, 0, 0});
     for (int i = 0; i < 6; ++i) Frame();
     ASSERT_FALSE(page.IsGameOver());
-    // ...and an untouched stick is an instant from the table, far enough to hit nothing else.
-    GameObject& falling = *list->Sticks[3 * 5].Get();
-    const float tableTop = runtime.world().Find("Table")->transform().Position().y;
-    falling.transform().SetPosition({6, tableTop + 0.4f, 0});
-    falling.transform().SetRotation(Quat::Identity());
-    falling.GetComponent<RigidBody>()->SetVelocity({0, -6, 0});
+    // ...and, as RESTART is let go, an untouched stick is an instant from the table, far enough
+    // to hit nothing else.
     const GameObject* oldTower = page.Tower.Get();
-
-    Press("Canvas/GamePage/RestartButton");
+    Press("Canvas/GamePage/RestartButton", [&] {
+        GameObject& falling = *list->Sticks[3 * 5].Get();
+        const float tableTop = runtime.world().Find("Table")->transform().Position().y;
+        falling.transform().SetPosition({6, tableTop + 0.4f, 0});
+        falling.transform().SetRotation(Quat::Identity());
+        falling.GetComponent<RigidBody>()->SetVelocity({0, -6, 0});
+    });
     ASSERT_NE(page.Tower.Get(), oldTower);
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_FALSE(page.IsGameOver()) << "nothing of the old tower ends the new game";

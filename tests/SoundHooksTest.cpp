@@ -129,6 +129,8 @@ TEST_P(ClickSoundTest, ClicksWhenThePressReachesAButton) {
     Step();
 
     world().Ui()->PointerDown(c.at);
+    EXPECT_EQ(sounds.clicks, 0) << "a control acts when it is let go";
+    world().Ui()->PointerUp(c.at);
     EXPECT_EQ(sounds.clicks, c.clicks);
     EXPECT_EQ(ran, c.clicks) << "a click sound for every click, and none without one";
 }

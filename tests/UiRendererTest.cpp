@@ -256,11 +256,21 @@ TEST_F(UiRendererTest, ButtonLooksFollowItsFlags) {
     // Held down, the button under the pointer darkens and shrinks away from its edges.
     const Rect r = ScreenRectOf(normal);
     runtime.input().PointerDown(r.Center());
+    world().Ui()->PointerDown(r.Center());
     const Frame held = Render(540, 960);
     EXPECT_LT(MeanBrightness(held, {r.x + 10, r.y + 10, 20, 20}), normalMean - 15);
     EXPECT_EQ(held.Brightest(static_cast<int>(r.x) + 1, static_cast<int>(r.Center().y)), 0);
     runtime.input().PointerUp(r.Center());
+    world().Ui()->PointerUp(r.Center());
     EXPECT_NEAR(MeanBrightness(Render(540, 960), r), normalMean, 0.5f);
+
+    // A press that began off it and slid on: a release would not click it, so it does not look pressed.
+    runtime.input().PointerDown({r.Center().x, 900});
+    world().Ui()->PointerDown({r.Center().x, 900});
+    runtime.input().PointerMove(r.Center());
+    EXPECT_NEAR(MeanBrightness(Render(540, 960), r), normalMean, 0.5f);
+    runtime.input().PointerUp(r.Center());
+    world().Ui()->PointerUp(r.Center());
 }
 
 TEST_F(UiRendererTest, DisabledOrHiddenGraphicsDrawNothing) {

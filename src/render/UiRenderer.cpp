@@ -221,11 +221,11 @@ void UiRenderer::DrawRoot(const World& world, const char* name, int width, int h
     if (!r.batch.Valid() || !root || !root->ActiveInHierarchy()) return;
     const auto* canvas = root->GetComponent<Canvas>();
     r.canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
-    // Pressed is what a press would reach, so the look always agrees with the hit test.
+    // Pressed is what a release would click, so the look always agrees with the hit test.
     r.pressed = nullptr;
     if (world.input().GetMouseButton(0))
         if (const auto* events = dynamic_cast<const UiEventSystem*>(world.Ui()))
-            r.pressed = events->ButtonAt(world.input().MousePosition());
+            r.pressed = events->Pressed(world.input().MousePosition());
     r.Begin(width, height, stats);
     r.Walk(*root, {});
     r.batch.Flush();

@@ -1,6 +1,6 @@
 #pragma once
 // The parts of a frame that the world delegates: the user interface takes pointer presses
-// first; physics picks what the UI did not take and steps the bodies; the renderer draws the
+// first, and hears their releases; physics picks what the UI did not take and steps the bodies; the renderer draws the
 // frame at its end; sounds play what the others report. Each may be absent (headless runs).
 #include "runtime/Camera.h"
 #include "runtime/Input.h"
@@ -16,6 +16,8 @@ public:
     virtual ~UiSystem() = default;
     /// True when a UI element took the press.
     virtual bool PointerDown(Vec2 screen) = 0;
+    /// The press of pointer button 0 ended at `screen`.
+    virtual void PointerUp(Vec2 screen) = 0;
 };
 
 class PhysicsSystem {

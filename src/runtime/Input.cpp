@@ -29,6 +29,7 @@ void Input::PointerMove(Vec2 position) {
 
 void Input::PointerUp(Vec2 position) {
     PointerMove(position);
+    releasedAt_ = position;
     released_ = true;
     held_ = false;
 }

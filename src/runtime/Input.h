@@ -26,6 +26,8 @@ public:
     /// finger turning the view presses it too, but must reach neither a control nor a stick.
     bool PressPicks() const { return pressed_ && picks_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && released_; }
+    /// Where this frame's release of pointer button 0 was (a new press may have moved it since).
+    Vec2 ReleasePosition() const { return releasedAt_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     Vec2 MousePosition() const { return pointer_; }
     /// "Mouse X" and "Mouse Y": pointer movement since the last frame, scaled so that half
@@ -52,6 +54,7 @@ public:
 private:
     Vec2 screen_{540, 960};
     Vec2 pointer_{};
+    Vec2 releasedAt_{};
     Vec2 delta_{};
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, picks_ = false;
     std::vector<Touch> touches_;

@@ -362,6 +362,15 @@ void World::RunRoutines() {
 // ---- frame ------------------------------------------------------------------------------------
 
 void World::DispatchPointer() {
+    const Input& in = input();
+    // Let go and pressed again within one frame: the earlier press ends before the new one begins.
+    const bool releaseFirst = in.GetMouseButtonUp(0) && in.GetMouseButton(0);
+    if (releaseFirst && ui_) ui_->PointerUp(in.ReleasePosition());
+    PressPointer();
+    if (in.GetMouseButtonUp(0) && !releaseFirst && ui_) ui_->PointerUp(in.ReleasePosition());
+}
+
+void World::PressPointer() {
     Input& in = input();
     if (!in.PressPicks()) return;
     if (ui_ && ui_->PointerDown(in.MousePosition())) return;

@@ -2,7 +2,7 @@
 // One loaded scene: its objects, templates, routines and the frame that drives them.
 //
 // Frame order: (1) a pointer press goes to the UI, else to the collider picked under it
-// (OnPointerDown); (2) Start of components not started yet; (3) physics steps with
+// (OnPointerDown), and a release to the UI; (2) Start of components not started yet; (3) physics steps with
 // contact-begin hooks; (4) Update in creation order; (5) routines whose wait is over;
 // (6) overlay hooks when drawing, then the renderer draws the frame; (7) destroyed objects and
 // removed components go away, and handles to them read as none.
@@ -136,6 +136,7 @@ private:
     void StopRoutines(const Component& owner);
     void RunRoutines();
     void DispatchPointer();
+    void PressPointer();
     void StartPending();
     void UpdateAll();
     void DrawOverlay();

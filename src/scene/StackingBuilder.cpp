@@ -71,10 +71,12 @@ GameObject& BuildInfiniteBase(World& world) {
 }
 
 // A transparent control over the whole page, made first so that the page's other controls take
-// their presses: a press anywhere else is a tap.
+// their presses: a press anywhere else is a tap, the moment the finger comes down.
 template <class Page>
 void MakeTapArea(World& world, GameObject& page, Page& game) {
-    MakeRect(world, page, "TapArea").AddComponent<Button>().AddListener(game, [](Page& p) { p.Tap(); });
+    Button& area = MakeRect(world, page, "TapArea").AddComponent<Button>();
+    area.actsOnPress = true;
+    area.AddListener(game, [](Page& p) { p.Tap(); });
 }
 
 void MakeTapHint(World& world, GameObject& page, Ref<GameObject>& out) {

@@ -34,10 +34,12 @@ public:
     Color color{1, 1, 1, 1};
 };
 
-/// A control: a press runs its click listeners (see ClickEvent).
+/// A control: a press let go on it runs its click listeners (see ClickEvent).
 class Button : public ComponentT<Button> {
 public:
     bool interactable = true;
+    /// Acts as the pointer goes down on it instead: a play area, where a tap times a move.
+    bool actsOnPress = false;
 
     /// A click calls `action` on `target`, or nothing once `target` is gone. Returns this button.
     template <class T>

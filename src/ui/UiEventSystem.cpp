@@ -30,12 +30,31 @@ Button* UiEventSystem::ButtonAt(Vec2 screen) const {
     return nullptr;
 }
 
+Button* UiEventSystem::Pressed(Vec2 screen) const {
+    Button* b = pressed_.Get();
+    return b && ButtonAt(screen) == b ? b : nullptr;
+}
+
+void UiEventSystem::Act(Button& button) {
+    if (SoundSystem* sounds = world_->Sounds()) sounds->Click();
+    button.Click();
+}
+
 bool UiEventSystem::PointerDown(Vec2 screen) {
+    pressed_ = nullptr;
     Button* b = ButtonAt(screen);
     if (!b) return false;
-    if (SoundSystem* sounds = world_->Sounds()) sounds->Click();
-    b->Click();
+    if (b->actsOnPress)
+        Act(*b);
+    else
+        pressed_ = b;
     return true;
+}
+
+void UiEventSystem::PointerUp(Vec2 screen) {
+    Button* b = Pressed(screen);
+    pressed_ = nullptr;
+    if (b) Act(*b);
 }
 
 }  // namespace st
