@@ -125,7 +125,7 @@ export class ClassicRoom extends Room {
 
   // Every frame from a joined client passes here before the engine or the match sees it.
   _onMessage(client, bytes) {
-    if (client.state === ClientState.LEAVING) return;
+    if (client.state === ClientState.LEAVING || this.dropped.has(client.sessionId)) return;
     try {
       const guard = this.guards.get(client.sessionId);
       if (!guard) return;

@@ -21,8 +21,10 @@ export function frontHttp(server, health) {
       return;
     }
     if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES) {
+      // Answer, then close the connection rather than read the rest of the upload.
+      res.on('finish', () => req.destroy());
+      res.setHeader('Connection', 'close');
       reply(res, 413, { code: 413, error: `request body over ${MAX_BODY_BYTES} bytes` });
-      req.destroy();
       return;
     }
     let received = 0;
