@@ -288,7 +288,8 @@ export class ClassicRoom extends Room {
     const now = Date.now();
     this.seats.forEach((entry, seat) => {
       if (entry?.state !== SeatState.AWAY) return;
-      const seconds = Math.max(0, Math.ceil((entry.awayUntil - now) / 1000));
+      // Rounded, not ceiled: the notices come once a second, give or take the clock's tick.
+      const seconds = Math.max(0, Math.round((entry.awayUntil - now) / 1000));
       this.sendToOther(seat, 'waiting', { seat, seconds });
     });
   }

@@ -112,8 +112,11 @@ export class Player {
     return message;
   }
 
+  /** Leaves on purpose; resolves with the close code (at once if already gone, at most in 3 s). */
   leave() {
-    return this.room.leave(true);
+    if (this.closeCode !== null) return this.left;
+    const cap = new Promise((resolve) => setTimeout(resolve, 3000).unref());
+    return Promise.race([this.room.leave(true), this.left, cap]);
   }
 
   drop() {

@@ -11,16 +11,18 @@ export async function seated(...players) {
 }
 
 /**
- * Plays `turns` turns of the current game, the last one reporting the fall, and returns the final
- * match state as both seats got it.
+ * Plays `turns` more turns of the current game, the last one reporting the fall, and returns the
+ * final match state as both seats got it.
  */
 export async function playGame(seats, { turns, game = 1 }) {
-  let match = await seats[0].waitFor('match', (m) => m.phase === 'playing' && m.game === game);
-  for (let t = 1; t <= turns; t++) {
+  const current = (m) => m.phase === 'playing' && m.game === game;
+  let match = seats[0].all('match').findLast(current) ?? (await seats[0].waitFor('match', current));
+  const firstTurn = match.turnNumber;
+  for (let t = firstTurn; t < firstTurn + turns; t++) {
     const active = seats[match.turn];
     const watcher = seats[1 - match.turn];
     const since = watcher.mark();
-    const fell = t === turns;
+    const fell = t === firstTurn + turns - 1;
     const sent = active.playTurn({ stick: STICK_ORDER[t % STICK_ORDER.length], fell });
     const relayed = await watcher.waitFor('turn', (r) => r.turn === t, { since });
     assert.deepEqual([relayed.poses, relayed.hash, relayed.fell], [sent.poses, sent.hash, fell]);
