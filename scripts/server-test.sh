@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the online-play server's tests (server/test, with node's test runner): the match rules and
+# message checks, whole games through two processes sharing a Redis, hostile clients, faults, the
+# turn clock and reconnection. Each test file starts the Redis and server processes it needs on
+# free loopback ports and stops them. Installs what is missing first (server/install.sh).
+#   bash scripts/server-test.sh [FILE...]     (files relative to server/, default: all of test/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/server/install.sh"
+cd "$root/server"
+if [ $# -eq 0 ]; then
+  set -- test/*.test.js
+fi
+# The whole suite takes well under a minute; the cap only stops a run that hangs.
+exec timeout --kill-after=10 300 node --test --test-timeout=120000 "$@"
