@@ -13,6 +13,7 @@ import { engineLogger, log, setLogFields } from './log.js';
 import { guardMatchmaking } from './MatchmakingGuard.js';
 import { OriginPolicy } from './OriginPolicy.js';
 import { counters } from './ServerCounters.js';
+import { redisOptions } from './redisOptions.js';
 import { readSettings, SettingsError, USAGE } from './settings.js';
 
 // The largest frame the transport reads at all; bigger ones close the connection at once.
@@ -32,8 +33,15 @@ setLogFields({ address: settings.publicAddress });
 // A failed promise somewhere in the engine's Redis bookkeeping must not take the process down.
 process.on('unhandledRejection', (reason) => log.error('unhandled rejection', { error: String(reason?.stack ?? reason) }));
 
-const presence = new RedisPresence(settings.redis);
-const driver = new RedisDriver(settings.redis);
+let redis;
+try {
+  redis = redisOptions(settings.redis);
+} catch (error) {
+  process.stderr.write(`${error.message}\n${USAGE}\n`);
+  process.exit(2);
+}
+const presence = new RedisPresence(redis);
+const driver = new RedisDriver(redis);
 // The engine keeps its connections on these fields; all three must be up to match players.
 const redisLinks = [presence.pub, presence.sub, driver._client];
 const redisReady = () => redisLinks.every((link) => link.status === 'ready');

@@ -52,6 +52,7 @@ describe('faults', () => {
 
   test('Redis stopped for 10 s: the running game goes on, matchmaking fails clearly, then works again', async () => {
     const seats = await game();
+    const logged = [0, 1].map((i) => cluster.logs(i).length);
     await cluster.stopRedis();
     const down = performance.now();
     await eventually(async () => (await cluster.health(0)).redis === 'unreachable', { what: 'the outage to be seen' });
@@ -82,6 +83,14 @@ describe('faults', () => {
     assert.equal(back.room.name, 'classic');
     const end = await playGame(seats, { turns: 1 });
     assert.equal(end.turnNumber, 3, 'the game kept every turn played during the outage');
+    for (const i of [0, 1]) {
+      const errors = cluster.logs(i).slice(logged[i]).filter((l) => l.level === 'error');
+      assert.deepEqual(errors, [], `process ${i} logged no error through the outage`);
+      assert.deepEqual(cluster.logs(i).filter((l) => /^redis/.test(l.msg)).map((l) => l.msg).slice(-2), [
+        'redis unreachable: matchmaking paused',
+        'redis reachable',
+      ]);
+    }
     await Promise.allSettled(seats.map((p) => p.leave()));
   });
 
