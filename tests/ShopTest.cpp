@@ -16,6 +16,9 @@
 #include "shop/ShopPage.h"
 #include "shop/TextureManager.h"
 #include "support/AnalyticsRecorder.h"
+#include "ui/RectTransform.h"
+#include "ui/Shake.h"
+#include "ui/Toast.h"
 
 namespace st::test {
 namespace {
@@ -58,11 +61,17 @@ protected:
             item.TextureImage = part("Picture", false);
             item.PriceContainer = part("Price", true);
             item.SelectedOutline = part("Outline", false);
+            o.AddComponent<RectTransform>();
+            o.AddComponent<Shake>();
             shop->ShopItems.emplace_back(item);
         }
+        GameObject& notice = world().CreateObject("Notice", &page);
+        shop->Notice = notice.AddComponent<Toast>();
+        shop->Notice->Line = world().CreateObject("NoticeText", &notice).AddComponent<Text>();
+        notice.SetActive(false);
         runtime.SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
-            return true;
+            return storeOpens;
         });
         page.SetActive(false);  // as in the scene: the home page starts first, the shop when shown
         world().Begin();
@@ -88,6 +97,7 @@ protected:
     ShopPage* shop = nullptr;
     ScriptedAds* ads = nullptr;
     std::vector<std::string> opened;
+    bool storeOpens = true;
 };
 
 TEST_F(ShopTest, StartsWithTheStoredChoiceAndAFreeFirstEntry) {
@@ -147,6 +157,48 @@ TEST_F(ShopTest, GemPricesGoByPlaceAndAreSpentThroughTheWallet) {
     }
     EXPECT_EQ(runtime.prefs().GetString("StickTexturesUnlocked"),
               R"(["DefaultStickMaterial","Texture4","Texture2","Texture3"])");
+}
+
+TEST_F(ShopTest, AnEntryOutOfReachShakesAndSaysHowManyGemsAreMissing) {
+    struct Case {
+        int balance, index;
+        const char* said;
+    } cases[] = {{49, 2, "You need 1 more gem"}, {0, 3, "You need 200 more gems"}, {120, 3, "You need 80 more gems"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const EventArg set{std::int32_t{c.balance - home->GemsAmount()}};
+        LLEvent::Emit("Game.IncreaseGems", std::span(&set, 1));
+        recorder.Clear();
+        shop->TapItem(c.index);
+        EXPECT_EQ(Events(), std::vector<std::string>{"TapShopItem"}) << "nothing else happens";
+        EXPECT_TRUE(shop->Notice->Showing());
+        EXPECT_EQ(shop->Notice->Line->text, c.said);
+        GameObject& entry = Item(c.index).gameObject();
+        ASSERT_TRUE(entry.GetComponent<Shake>()->Playing());
+        Step(6);
+        EXPECT_NE(entry.GetComponent<RectTransform>()->anchoredPosition.x, 0) << "it shakes";
+        Step(static_cast<int>(Shake::kSeconds * 60));
+        EXPECT_EQ(entry.GetComponent<RectTransform>()->anchoredPosition.x, 0) << "and is back in its place";
+    }
+    Step(static_cast<int>(Toast::kSeconds * 60));
+    EXPECT_FALSE(shop->Notice->gameObject().ActiveSelf()) << "the notice goes by itself";
+
+    // Within reach, or already bought: no notice.
+    shop->TapItem(2);
+    shop->TapItem(4);
+    EXPECT_FALSE(shop->Notice->gameObject().ActiveSelf());
+}
+
+TEST_F(ShopTest, AStorePageThatCannotOpenIsSaidOnScreenAndRatingStillPays) {
+    shop->RateUs();
+    EXPECT_FALSE(shop->Notice->gameObject().ActiveSelf()) << "the page opened";
+    storeOpens = false;
+    runtime.prefs().DeleteKey("RateUsDone");  // a second first rating
+    shop->RateUs();
+    EXPECT_TRUE(shop->Notice->Showing());
+    EXPECT_EQ(shop->Notice->Line->text, ShopPage::kNoStoreText);
+    EXPECT_EQ(Stored(), 200) << "paid as when it opens";
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(ShopTest, TheAdvertisedEntryAndFreeGemsPayOnlyForACompletedAd) {

@@ -304,6 +304,30 @@ TEST_F(UiRendererTest, OverlayAndDeveloperTextGoOverEverything) {
     EXPECT_LT(f.At(11, 946)[1], 100);  // the panel's padding, over the white
 }
 
+// In the top left corner unless controls are there: then under them. A play area, a control
+// over the whole page, does not push it away.
+TEST_F(UiRendererTest, DeveloperTextGoesUnderTheControlsInItsCorner) {
+    Place("Backdrop", {0.5f, 0.5f}, {540, 960}).AddComponent<Image>();
+    Place("PlayArea", {0.5f, 0.5f}, {540, 960}).AddComponent<Button>();
+    for (const auto& [name, x] : {std::pair{"Home", 86.0f}, std::pair{"Restart", 540 - 24 - 80.0f}}) {
+        GameObject& control = Place(name, {0, 1}, name[0] == 'H' ? Vec2{124, 80} : Vec2{160, 80}, {x, -64});
+        control.AddComponent<Image>();
+        control.AddComponent<Button>();
+    }
+    const Rect home = ScreenRectOf(*world().Find("Home"));
+    renderer_->SetDebugText("fps 60\ndraw calls 3");
+    const Frame f = Render(540, 960);
+    const auto darkWithin = [&f](const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) n += f.Brightest(x, y) < 150;
+        return n;
+    };
+    EXPECT_EQ(darkWithin(home), 0) << "the control's corner stays uncovered";
+    EXPECT_EQ(darkWithin({0, home.y, 540, home.height + 24}), 0) << "and the band of controls";
+    EXPECT_GT(darkWithin({0, home.y - 80, 300, 80}), 2000) << "the panel sits just under them";
+}
+
 TEST_F(UiRendererTest, OverlayRectsLieByDepthAndShowTheirPictures) {
     ASSERT_TRUE(UiTextures::Set("test.overlay", 1, 1, {0, 255, 0, 255}));
     UiTextures::Remove("test.none");

@@ -15,7 +15,7 @@ void HidePromotionPart(World& world, const char* name) {
 }
 
 void RedirectAd::OnClick() {
-    world().runtime().OpenUrl(kStorePage + packagename);
+    if (!world().runtime().OpenUrl(kStorePage + packagename) && Notice) Notice->Show(kCannotOpenText);
     HidePromotionPart(world(), "blackeffect");
     HidePromotionPart(world(), "closead");
     gameObject().SetActive(false);

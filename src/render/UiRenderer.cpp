@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/Font.h"
 #include "render/TextLayout.h"
@@ -9,6 +10,7 @@
 #include "render/UiSprites.h"
 #include "runtime/Overlay.h"
 #include "runtime/World.h"
+#include "ui/ClearSpot.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
@@ -71,6 +73,11 @@ struct UiRenderer::Impl {
     TextLayoutCache layouts;
     RenderStats* stats = nullptr;
     const Button* pressed = nullptr;
+    // The controls drawn under "Canvas" this frame, which the developer text keeps clear of; a
+    // play area (over most of the screen, where a tap is a move) is none of them.
+    std::vector<Rect> controls;
+    bool listControls = false;
+    Rect screen;
     float canvasScale = 1;
     int atlasResets = 0;  // this frame
 
@@ -177,6 +184,9 @@ struct UiRenderer::Impl {
         const auto* rt = o.GetComponent<RectTransform>();
         const auto* button = o.GetComponent<Button>();
         if (rt && button && button->Enabled()) {
+            if (const Rect at = rt->ScreenRect();
+                listControls && at.width * at.height < 0.5f * screen.width * screen.height)
+                controls.push_back(at);
             if (!button->interactable) {
                 look.shade *= kDimmedShade;
                 look.alpha *= kDimmedAlpha;
@@ -208,7 +218,11 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::Draw(const World& world, int width, int height, RenderStats& stats) {
     impl_->layouts.EndFrame();
     impl_->atlasResets = 0;
+    impl_->controls.clear();
+    impl_->listControls = true;
+    impl_->screen = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     DrawRoot(world, "Canvas", width, height, stats);
+    impl_->listControls = false;
 }
 
 void UiRenderer::DrawBackground(const World& world, int width, int height, RenderStats& stats) {
@@ -259,12 +273,15 @@ void UiRenderer::DrawDebugText(const std::string& text, int width, int height, R
     const float lineHeight = static_cast<float>(font->Ascent() - font->Descent() + font->LineGap()) * s;
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float block = (lines - 1) * lineHeight + static_cast<float>(font->Ascent() - font->Descent()) * s + 2;
-    const Rect box{margin + pad, static_cast<float>(height) - margin - pad - block, 1e5f, block};
+    Rect box{margin + pad, static_cast<float>(height) - margin - pad - block, 1e5f, block};
     const TextLayout& layout = r.layouts.Get(*font, text, size, box.width, box.height, Text::Align::Left);
+    const Rect corner{margin, box.y - pad, layout.width + 2 * pad, block + 2 * pad};
+    const Rect back = ClearSpot(corner, r.controls, margin);
+    box.y += back.y - corner.y;
     r.Begin(width, height, stats);
     ShapeCut corners;
     corners.radius = pad;
-    r.batch.Shape({margin, box.y - pad, layout.width + 2 * pad, block + 2 * pad}, {0, 0, 0, 0.6f}, corners);
+    r.batch.Shape(back, {0, 0, 0, 0.6f}, corners);
     r.DrawLayout(*font, layout, box, {0.92f, 0.95f, 1.0f, 1});
     r.batch.Flush();
 }

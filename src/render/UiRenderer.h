@@ -41,7 +41,8 @@ public:
     /// scale, about its rect's centre.
     void DrawBackground(const World& world, int width, int height, RenderStats& stats);
     void DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats);
-    /// Lines of text in a translucent panel at the top left; nothing when `text` is empty.
+    /// Lines of text in a translucent panel at the top left, or under it clear of the controls
+    /// that Draw() drew last; nothing when `text` is empty.
     void DrawDebugText(const std::string& text, int width, int height, RenderStats& stats);
 
 private:

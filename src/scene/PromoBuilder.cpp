@@ -7,6 +7,7 @@
 #include "runtime/World.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
+#include "ui/Toast.h"
 
 namespace st {
 
@@ -33,6 +34,7 @@ void BuildScenePromotion(World& world, GameObject& canvas, bool shown) {
     GameObject& ad = MakePanel(world, canvas, "ad", kCard, UiPlace{{0.5f, 0.5f}, {0, 0}, {440, 560}}, kRounded);
     auto& redirect = ad.AddComponent<RedirectAd>();
     redirect.packagename = kPromotedPackage;
+    if (GameObject* notice = world.Find("Canvas/Toast")) redirect.Notice = notice->GetComponent<Toast>();
     ad.AddComponent<Button>().AddListener(redirect, [](RedirectAd& r) { r.OnClick(); });
     MakeLabel(world, ad, "adTag", "NEW GAME", {{0.5f, 1}, {0, -52}, {380, 36}}, kSmall, kCardMuted);
     GameObject& art = MakePanel(world, ad, "adArt", kBackdrop, UiPlace{{0.5f, 0.5f}, {0, 80}, {380, 220}}, kRounded);

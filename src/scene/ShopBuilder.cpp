@@ -9,6 +9,7 @@
 #include "scene/UiBuilder.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopPage.h"
+#include "ui/Shake.h"
 
 namespace st {
 
@@ -60,6 +61,7 @@ ShopItem& MakeEntry(World& world, GameObject& page, ShopPage& shop, int index, c
 
     const int place = index;
     root.AddComponent<Button>().AddListener([&shop, place] { shop.TapItem(place); });
+    root.AddComponent<Shake>();  // the no of an entry out of reach
     return item;
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "shop/TextureManager.h"
+#include "ui/Shake.h"
 
 namespace st {
 
@@ -19,6 +20,10 @@ void EmitGems(const char* name, int amount) {
 
 AnalyticsParams TextureParams(const std::string& id) { return {{"textureId", id}}; }
 }  // namespace
+
+std::string ShopPage::MissingGemsText(int missing) {
+    return "You need " + std::to_string(missing) + (missing == 1 ? " more gem" : " more gems");
+}
 
 AdService* ShopPage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
 
@@ -93,7 +98,11 @@ void ShopPage::TapItem(int index) {
         return;
     }
     const int price = PriceAt(index);
-    if (_gemsAmount < price) return;
+    if (_gemsAmount < price) {
+        if (auto* shake = entry.gameObject().GetComponent<Shake>()) shake->Play();
+        if (Notice) Notice->Show(MissingGemsText(price - _gemsAmount));
+        return;
+    }
     LogsManager::LogEvent("UnlockTexture", TextureParams(id));
     EmitGems("Game.SpendGems", price);
     TextureManager::Unlock(id);
@@ -110,7 +119,8 @@ void ShopPage::RewardedAd() {
 void ShopPage::RateUs() {
     const std::string address = kStoreAddress + world().runtime().ApplicationId();
     Debug::Log("Open url: " + address);
-    world().runtime().OpenUrl(address);
+    // Paid whether or not the page opened, as ever; the player is told when it did not.
+    if (!world().runtime().OpenUrl(address) && Notice) Notice->Show(kNoStoreText);
     if (world().prefs().HasKey(kRateUsKey)) return;
     EmitGems("Game.IncreaseGems", kRateUsGems);
     world().prefs().SetInt(kRateUsKey, 1);
