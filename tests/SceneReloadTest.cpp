@@ -78,7 +78,8 @@ private:
 
 class SceneReloadTest : public ::testing::Test {
 protected:
-    static constexpr const char* kResetButton = "Canvas/HomePage/ResetButton";
+    static constexpr const char* kSettingsButton = "Canvas/HomePage/SettingsButton";
+    static constexpr const char* kResetButton = "Canvas/SettingsPage/ResetButton";
 
     SceneReloadTest() : runtime(std::unique_ptr<PreferenceStore>(store), 7) {
         LLEvent::Reset();
@@ -108,6 +109,11 @@ protected:
         runtime.input().PointerUp(at);
         runtime.Frame(1.0f / 60.0f);
     }
+    // RESET, on the settings page that SETTINGS opens from the home page.
+    void PressReset() {
+        Press(kSettingsButton);
+        Press(kResetButton);
+    }
     // Frames until the home page of the scene is gone, then the new scene's first frame.
     void WaitForTheReload() {
         const Ref<HomePage> before = Home();
@@ -129,7 +135,7 @@ protected:
 TEST_F(SceneReloadTest, TheResetControlFadesOutThenLoadsAnUndimmedSceneWithTheStoredBalance) {
     ASSERT_NE(world().Find(kResetButton), nullptr);
     EXPECT_TRUE(world().LastOverlay().Rects().empty()) << "the scene starts undimmed";
-    Press(kResetButton);
+    PressReset();
     for (int i = 0; i < 10; ++i) Frame();
     const auto order = world().LastOverlay().InDrawingOrder();
     ASSERT_FALSE(order.empty());
@@ -152,7 +158,7 @@ TEST_F(SceneReloadTest, AfterEachOfSeveralResetsAGemGainIsCountedOnce) {
     int balance = 40;
     for (int reset = 1; reset <= 4; ++reset) {
         SCOPED_TRACE("reset " + std::to_string(reset));
-        Press(kResetButton);
+        PressReset();
         WaitForTheReload();
         const int writes = store->Writes(HomePage::kGemsKey), heard = announced;
         GainGems(5);
@@ -186,7 +192,7 @@ TEST_F(SceneReloadTest, ManyResetsCountEachGainOnceAndKeepMemoryFlat) {
     int balance = 40;
     std::size_t settled = 0;
     for (int reset = 1; reset <= resets; ++reset) {
-        Press(kResetButton);
+        PressReset();
         WaitForTheReload();
         if (HasFatalFailure()) return;
         const int writes = store->Writes(HomePage::kGemsKey);
@@ -209,7 +215,7 @@ TEST_F(SceneReloadTest, WithoutAFadeTheControlOnlyLogsTheError) {
     Frame();
     const Ref<HomePage> home = Home();
     DebugCapture debug;
-    Press(kResetButton);
+    PressReset();
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_TRUE(home) << "not reloaded";
     EXPECT_EQ(std::count(debug.Lines().begin(), debug.Lines().end(), Fade::kNotFound), 1);

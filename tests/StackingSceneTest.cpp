@@ -113,7 +113,11 @@ TEST_F(StackingSceneTest, TheInfiniteTowerOpensFromHomeAndGoesBack) {
     EXPECT_FALSE(page.IsGameOver()) << "the sticks rest on the stack's block";
     ASSERT_TRUE(page._currentStick);
     EXPECT_EQ(page._currentStick->GetComponent<InfiniteTowerStickBehaviour>()->rowNumber, 3) << "three to a row";
+    // With a score, HOME asks first.
     Press("Canvas/InfiniteTowerGamePage/HomeButton");
+    Frame();
+    EXPECT_TRUE(world().Find("Canvas/InfiniteTowerGamePage/LeaveQuestion")->ActiveSelf());
+    Press("Canvas/InfiniteTowerGamePage/LeaveQuestion/LeaveButton");
     Frame();
     EXPECT_TRUE(world().Find("Canvas/HomePage")->ActiveSelf());
     EXPECT_FALSE(page.gameObject().ActiveSelf());

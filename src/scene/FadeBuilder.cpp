@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "menus/Fade.h"
-#include "menus/Reset.h"
 #include "runtime/World.h"
 #include "scene/Style.h"
-#include "scene/UiBuilder.h"
 #include "ui/UiTextures.h"
 
 namespace st {
@@ -45,14 +43,6 @@ void BuildFade(World& world) {
     fade.color = kBackdropDeep;
     fade.color.a = 0;       // nothing fades the new scene in: it starts clear
     fade.fadeTime = 0.75f;  // quick after a tap, still read as a fade
-
-    GameObject* home = world.Find("Canvas/HomePage");
-    if (!home) return;
-    // Between SHOP and the gem count, in their row and their look.
-    Button& button = MakeButton(world, *home, "ResetButton", "RESET", {{0.5f, 1}, {0, -kMargin - 30}, {120, 60}},
-                                ButtonStyle::Secondary);
-    Reset& reset = button.gameObject().AddComponent<Reset>();
-    button.AddListener(reset, [](Reset& r) { r.OnClick(); });
 }
 
 }  // namespace st

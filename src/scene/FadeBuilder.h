@@ -1,6 +1,6 @@
 #pragma once
-// The screen fade, a dark tint over everything that starts clear, and the home page's control
-// that fades out and loads the scene anew. Built after the pages: it finds the home page by path.
+// The screen fade, a dark tint over everything that starts clear; the settings page's RESET
+// fades out through it and loads the scene anew.
 namespace st {
 
 class World;

@@ -7,11 +7,15 @@
 #include "classic/GamePage.h"
 #include "menus/GameOverPopup.h"
 #include "menus/HomePage.h"
+#include "menus/LeaveGameQuestion.h"
 #include "menus/SaveNotice.h"
 #include "runtime/World.h"
+#include "scene/LeaveQuestionBuilder.h"
+#include "scene/SettingsBuilder.h"
 #include "scene/ShopBuilder.h"
 #include "scene/StackingBuilder.h"
 #include "scene/Style.h"
+#include "scene/ToastBuilder.h"
 #include "scene/UiBuilder.h"
 #include "shop/ShopPage.h"
 #include "stacking/InfiniteTowerGamePage.h"
@@ -118,10 +122,9 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     game.TurnObject = turn;
     game.TurnText = &MakeLabel(world, turn, "TurnText", "", {{0.5f, 0.5f}, {}, {160, 80}}, 36, kText);
 
-    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
-                                 ButtonStyle::Secondary)
-                          .AddListener(home, [](HomePage& h) { h.GoHome(); })
-                          .gameObject();
+    Button& homeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
+                                    ButtonStyle::Secondary);
+    game.HomeButton = homeButton.gameObject();
     MakeButton(world, page, "RestartButton", "RESTART", {{1, 1}, {-kMargin - 80, topBand}, {160, 80}},
                ButtonStyle::Secondary)
         .AddListener(game, [](GamePage& g) { g.Restart(); });
@@ -162,6 +165,13 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
         .AddListener(home, [](HomePage& h) { h.GoHome(); });
     final.SetActive(false);
     game.FinalPopup = final;
+
+    LeaveGameQuestion& leave = MakeLeaveQuestion(world, page, game);
+    // The two-sided games keep no score of their own (the solo one carries over): a stick put on
+    // top, which opens row 16, is what counts.
+    leave.UnderWay = [&game] { return !game.IsGameOver() && game.TopRow > 15; };
+    leave.onLeave.AddListener(home, [](HomePage& h) { h.GoHome(); });
+    homeButton.AddListener(leave, [](LeaveGameQuestion& q) { q.Ask(); });
     return page;
 }
 
@@ -208,8 +218,12 @@ PageRefs BuildPages(World& world, GameObject& towerTemplate, GameObject& stickTe
     refs.stack = stacking.stack;
     refs.infinite = stacking.infinite;
     // After the popup, so that the shop opened from it lies over it.
-    GameObject& shop = BuildShopPage(world, canvas, ads).gameObject();
+    ShopPage& shopPage = BuildShopPage(world, canvas, ads);
+    GameObject& shop = shopPage.gameObject();
     refs.shop = &shop;
+    BuildSettingsPage(world, canvas, *refs.home);
+    // Over the pages, where the controls say what they could not do.
+    shopPage.Notice = BuildToast(world, canvas);
 
     refs.home->GamePage = gameObject;
     refs.home->ShopPage = shop;

@@ -1,11 +1,13 @@
 #include "scene/StackingBuilder.h"
 
 #include "menus/HomePage.h"
+#include "menus/LeaveGameQuestion.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/MeshRenderer.h"
 #include "runtime/World.h"
 #include "scene/ClassicBuilder.h"
+#include "scene/LeaveQuestionBuilder.h"
 #include "scene/StickMaterials.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
@@ -92,10 +94,9 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
     MakeTapArea(world, page, game);
     const float topBand = -kMargin - kControlHeight / 2;
     game.ScoreText = &MakeLabel(world, page, "ScoreText", "0", {{0.5f, 1}, {0, topBand}, {200, 96}}, kScore, kText);
-    game.HomeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
-                                 ButtonStyle::Secondary)
-                          .AddListener(home, [](HomePage& h) { h.GoHome(); })
-                          .gameObject();
+    Button& homeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
+                                    ButtonStyle::Secondary);
+    game.HomeButton = homeButton.gameObject();
     MakeTapHint(world, page, game.TapObject);
 
     GameObject& retry = MakePanel(world, page, "RetryPopup", kDim);
@@ -117,6 +118,9 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
         .AddListener(game, [](StackTowerGamePage& g) { g.DisplayGameOverPopup(); });
     retry.SetActive(false);
     game.RetryPopup = retry;
+    LeaveGameQuestion& leave = MakeLeaveQuestion(world, page, game);
+    leave.onLeave.AddListener(home, [](HomePage& h) { h.GoHome(); });
+    homeButton.AddListener(leave, [](LeaveGameQuestion& q) { q.Ask(); });
 
     game.StackBasePrefab = BuildStackBase(world);
     game.StickPrefab = BuildSlidingStick<StackTowerStickBehaviour>(world, "StackStick", {4.5f, 0.75f, 4.5f});
@@ -132,8 +136,8 @@ InfiniteTowerGamePage& BuildInfinitePage(World& world, GameObject& canvas, HomeP
     MakeTapArea(world, page, game);
     const float topBand = -kMargin - kControlHeight / 2;
     game.ScoreText = &MakeLabel(world, page, "ScoreText", "0", {{0.5f, 1}, {0, topBand}, {200, 96}}, kScore, kText);
-    MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}}, ButtonStyle::Secondary)
-        .AddListener(game, [](InfiniteTowerGamePage& g) { g.GoHome(); });
+    Button& homeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
+                                    ButtonStyle::Secondary);
     MakeTapHint(world, page, game.TapObject);
 
     GameObject& over = MakePanel(world, page, "InfiniteGameOverPopup", kDim);
@@ -149,6 +153,9 @@ InfiniteTowerGamePage& BuildInfinitePage(World& world, GameObject& canvas, HomeP
         .AddListener(game, [](InfiniteTowerGamePage& g) { g.GoHome(); });
     over.SetActive(false);
     game.GameOverPopup = over;
+    LeaveGameQuestion& leave = MakeLeaveQuestion(world, page, game);
+    leave.onLeave.AddListener(game, [](InfiniteTowerGamePage& g) { g.GoHome(); });
+    homeButton.AddListener(leave, [](LeaveGameQuestion& q) { q.Ask(); });
 
     game.StackBasePrefab = BuildInfiniteBase(world);
     game.StickPrefab = BuildSlidingStick<InfiniteTowerStickBehaviour>(world, "InfiniteStick", {4.25f, 0.75f, 1.4f});
