@@ -88,6 +88,10 @@ gameServer.define(ROOM_NAME, ClassicRoom, {
 guardMatchmaking(matchMaker.controller, { origins, redisReady });
 
 const startedAt = Date.now();
+const memoryMb = () => {
+  const { rss, heapUsed } = process.memoryUsage();
+  return { rss: Math.round(rss / 104857.6) / 10, heapUsed: Math.round(heapUsed / 104857.6) / 10 };
+};
 frontHttp(httpServer, () => ({
   status: matchMaker.state === matchMaker.MatchMakerState.SHUTTING_DOWN ? 'draining' : 'ok',
   processId: matchMaker.processId,
@@ -96,6 +100,7 @@ frontHttp(httpServer, () => ({
   clients: matchMaker.stats.local.ccu,
   redis: redisReady() ? 'ready' : 'unreachable',
   uptimeSeconds: Math.round((Date.now() - startedAt) / 1000),
+  memoryMb: memoryMb(),
   ...counters,
 }));
 
