@@ -42,11 +42,11 @@ export const USAGE = `usage: node src/main.js [options]
   --sticks N                sticks in the tower (ST_STICKS, default 48)`;
 
 function parseNumber(name, text) {
-  const spec = NUMBERS[name];
+  const rule = NUMBERS[name];
   const value = Number(text);
-  const ok = text.trim() !== '' && Number.isFinite(value) && (!spec.integer || Number.isInteger(value));
-  if (!ok || value < spec.min || value > spec.max) {
-    throw new SettingsError(`${name} must be ${spec.integer ? 'an integer' : 'a number'} in ${spec.min}..${spec.max}, not "${text}"`);
+  const ok = text.trim() !== '' && Number.isFinite(value) && (!rule.integer || Number.isInteger(value));
+  if (!ok || value < rule.min || value > rule.max) {
+    throw new SettingsError(`${name} must be ${rule.integer ? 'an integer' : 'a number'} in ${rule.min}..${rule.max}, not "${text}"`);
   }
   return value;
 }
@@ -63,12 +63,12 @@ export function readSettings(argv = [], env = {}) {
     given[name] = text;
   }
   const settings = {};
-  for (const [name, spec] of Object.entries(NUMBERS)) {
-    const text = given[name] ?? env[spec.env];
-    settings[name] = text === undefined ? spec.def : parseNumber(name, String(text));
+  for (const [name, rule] of Object.entries(NUMBERS)) {
+    const text = given[name] ?? env[rule.env];
+    settings[name] = text === undefined ? rule.def : parseNumber(name, String(text));
   }
-  for (const [name, spec] of Object.entries(STRINGS)) {
-    settings[name] = given[name] ?? env[spec.env] ?? spec.def;
+  for (const [name, rule] of Object.entries(STRINGS)) {
+    settings[name] = given[name] ?? env[rule.env] ?? rule.def;
   }
   if (!settings.publicAddress) settings.publicAddress = `${settings.host}:${settings.port}`;
   settings.origins = settings.origins
