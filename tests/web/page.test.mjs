@@ -120,8 +120,8 @@ try {
   assert.equal(home.gems, report.gems, "the gems survive the lost graphics context");
   await context.close();
 
-  // With a mouse in a wide window, where the page is a portrait column: a stick dragged out past
-  // the canvas's edge, the press's moves off the canvas still count.
+  // With a mouse in a wide window, which the game fills in its landscape layout: a click on SOLO
+  // and a stick dragged out.
   const desk = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const deskPage = await desk.newPage();
   deskPage.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
@@ -129,14 +129,22 @@ try {
   await deskPage.goto(server.url);
   await deskPage.waitForFunction(() => window.stickTower, null, { timeout: 60000 });
   const deskHome = await waitFor("the home page", deskProbe, (p) => p.home && p.controls.solo, 60000);
-  const left = await deskPage.evaluate(() => document.getElementById("canvas").getBoundingClientRect().left);
-  assert.ok(left > 300, `the canvas is a column in the middle (left ${left})`);
+  const deskCanvas = await deskPage.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height, css: c.getBoundingClientRect().toJSON() };
+  });
+  assert.deepEqual([deskCanvas.css.left, deskCanvas.css.top, deskCanvas.css.width, deskCanvas.css.height],
+    [0, 0, 1280, 800], "the canvas is the whole window");
+  assert.deepEqual([deskCanvas.width, deskCanvas.height], [1280, 800], "and draws at its size");
+  assert.ok(Math.abs(deskHome.controls.solo[0] - 640) < 1, `SOLO in the middle (${deskHome.controls.solo})`);
+  const left = 0;
   await deskPage.mouse.click(left + deskHome.controls.solo[0], deskHome.controls.solo[1]);
   await waitFor("the solo game", deskProbe, (p) => p.game && p.stick, 30000);
   await deskPage.waitForTimeout(1500);
   const pull = (await deskProbe()).stick;
-  // Twice as far as the probe's pull: the pointer ends up outside the canvas.
-  const end = [pull.from[0] + 2 * (pull.to[0] - pull.from[0]), pull.from[1] + 2 * (pull.to[1] - pull.from[1])];
+  // Half as far again as the probe's pull, kept in the window.
+  const end = [pull.from[0] + 1.5 * (pull.to[0] - pull.from[0]), pull.from[1] + 1.5 * (pull.to[1] - pull.from[1])]
+    .map((v, i) => Math.min(Math.max(v, 1), (i ? 800 : 1280) - 1));
   await deskPage.mouse.move(left + pull.from[0], pull.from[1]);
   await deskPage.mouse.down();
   for (let i = 1; i <= 60; ++i) {
@@ -146,7 +154,7 @@ try {
   }
   await deskPage.mouse.up();
   await waitFor("the mouse's stick to count", deskProbe, (p) => p.score >= 1, 30000);
-  console.log(`mouse: pulled from ${pull.from.map(Math.round)} to ${end.map(Math.round)} on a canvas ${Math.round(1280 - 2 * left)} wide`);
+  console.log(`mouse: pulled from ${pull.from.map(Math.round)} to ${end.map(Math.round)} on a canvas 1280 x 800`);
   await desk.close();
 
   // The promotion comes over the browser's fetch: its document and picture from a server that
