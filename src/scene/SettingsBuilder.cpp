@@ -50,7 +50,8 @@ void BuildSettingsPage(World& world, GameObject& canvas, HomePage& home) {
     const float topBand = -kMargin - 30;
     MakeButton(world, page, "CloseButton", "BACK", {{0, 1}, {kMargin + 62, topBand}, {124, 60}}, ButtonStyle::Secondary)
         .AddListener(settings, [](SettingsPage& s) { s.Close(); });
-    MakeLabel(world, page, "Title", "SETTINGS", {{0.5f, 1}, {0, topBand}, {260, 60}}, 44, kText);
+    // Smaller than the shop's title: the longer word keeps clear of BACK on the narrowest screen.
+    MakeLabel(world, page, "Title", "SETTINGS", {{0.5f, 1}, {0, topBand}, {240, 60}}, 38, kText);
 
     const Row rows[] = {
         {"Sound", "SOUND", "Wood knocks and control clicks", SettingSwitch::Setting::Sound},
