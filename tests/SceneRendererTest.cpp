@@ -597,8 +597,9 @@ TEST_F(ClassicSceneTest, HeldAndChosenSticksReadAsTheirColours) {
     EXPECT_GT(ColorDistance(seen[1], seen[0]), 0.1f) << "orange stands out from the wood";
 }
 
-// A window with a depth buffer and no screenshot to keep is drawn into straight: it must get the
-// frame that a framebuffer of the renderer's own gets, boxes hidden behind others included.
+// A window with a depth buffer and no screenshot to keep is drawn into straight, or through a
+// multisampled framebuffer where it does not multisample itself: it must get the frame that a
+// framebuffer of the renderer's own gets, boxes hidden behind others included.
 TEST(RenderTargetTest, TheWindowGetsTheFrameOfAFramebufferOfItsOwn) {
     std::string why;
     const auto window = Window::Open({.width = 160, .height = 200, .offscreen = true, .depth = true}, why);

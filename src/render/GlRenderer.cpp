@@ -1,5 +1,6 @@
 #include "render/GlRenderer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "render/Gl.h"
@@ -11,10 +12,21 @@
 
 namespace st {
 
+namespace {
+// Samples a pixel of the renderer's own framebuffer: smooth edges at a cost that llvmpipe bears.
+constexpr int kSamples = 4;
+}  // namespace
+
 struct GlRenderer::Impl {
-    bool own = true;  // a framebuffer of its own, or the window's (0)
+    bool own = true;  // the frame is kept in a framebuffer of its own, or it ends in the window's (0)
     int width = 1, height = 1;
+    // The 3D pass is drawn with multisampling where the context offers it, then resolved into
+    // `resolved`, which takes the UI and which screenshots read and Present copies. A window that
+    // multisamples itself is drawn into straight (framebuffer 0); one that does not, as llvmpipe's
+    // do not, gets the same frame as a framebuffer of its own, copied into it at the end.
     GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint resolved = 0, resolvedColor = 0;
+    int samples = 0;
     std::string debugText;
     long long frames = 0;
     // Made at the first frame that shows the scene: a start on the home page needs none.
@@ -23,24 +35,61 @@ struct GlRenderer::Impl {
 
     ~Impl() { Release(); }
     void Release() {
-        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-        if (color) glDeleteRenderbuffers(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-        framebuffer = color = depth = 0;
+        if (resolved == framebuffer) resolved = 0;
+        for (GLuint* f : {&framebuffer, &resolved})
+            if (*f) glDeleteFramebuffers(1, f);
+        for (GLuint* r : {&color, &depth, &resolvedColor})
+            if (*r) glDeleteRenderbuffers(1, r);
+        framebuffer = color = depth = resolved = resolvedColor = 0;
+    }
+    static GLuint Renderbuffer(GLenum format, int sampleCount, int w, int h) {
+        GLuint id = 0;
+        glGenRenderbuffers(1, &id);
+        glBindRenderbuffer(GL_RENDERBUFFER, id);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, w, h);
+        return id;
     }
     void Allocate() {
         Release();
-        if (!own) return;
+        if (!own) {
+            GLint windowSamples = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetIntegerv(GL_SAMPLES, &windowSamples);
+            if (windowSamples > 1) return;
+        }
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(kSamples, static_cast<int>(most));
+        if (samples < 2) samples = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        color = Renderbuffer(GL_RGBA8, samples, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        depth = Renderbuffer(GL_DEPTH_COMPONENT24, samples, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (samples == 0) {
+            resolved = framebuffer;
+            return;
+        }
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        resolvedColor = Renderbuffer(GL_RGBA8, 0, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    void Resolve() const {
+        if (resolved == framebuffer) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    }
+    void CopyToWindow() const {
+        if (!resolved) return;  // drawn there straight
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
 };
 
@@ -73,30 +122,29 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!r.ui.HidesScene(world, r.width, r.height)) {
+        if (!r.scene) r.scene = std::make_unique<SceneRenderer>();
+        r.scene->DrawBackdrop(world, r.width, r.height);
         r.ui.DrawBackground(world, r.width, r.height, stats_);
         glDisable(GL_BLEND);  // the 3D pass draws opaque
-        if (!r.scene) r.scene = std::make_unique<SceneRenderer>();
         r.scene->Draw(world, r.width, r.height, stats_);
     }
+    // The UI smooths its own edges: it is drawn after the resolve, at one sample a pixel.
+    r.Resolve();
     r.ui.Draw(world, r.width, r.height, stats_);
     r.ui.DrawOverlay(overlay, r.width, r.height, stats_);
     r.ui.DrawDebugText(r.debugText, r.width, r.height, stats_);
+    if (!r.own) r.CopyToWindow();
 }
 
 void GlRenderer::Present() {
-    if (!impl_->own) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, impl_->width, impl_->height, 0, 0, impl_->width, impl_->height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    if (impl_->own) impl_->CopyToWindow();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
     width = impl_->width;
     height = impl_->height;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->own ? impl_->resolved : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL's rows run bottom to top.

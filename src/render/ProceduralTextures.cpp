@@ -15,13 +15,14 @@ const TextureRecipe kRecipes[] = {
     // Varnished sticks shine a little; the table is matt, which also spares most pixels the work.
     {"wood", {0.22f, 48}, [] { return StickWood(512); }, true},
     {"table", {0.0f, 24}, [] { return TablePlanks(1024); }, true},
-    // The shop's textures, made when a swatch or a stick first shows one: stone and metal shine
-    // more than wood, the weave a little.
+    // The shop's textures, made when a swatch or a stick first shows one: polished stone and the
+    // weave's lacquer shine sharper than wood, the bark hardly; metal takes its own colour into
+    // the highlight and mirrors the room.
     {"candy", {0.30f, 40}, [] { return CandyStripes(256); }},
-    {"marble", {0.45f, 64}, [] { return Marble(256); }},
-    {"carbon", {0.35f, 32}, [] { return CarbonWeave(256); }},
+    {"marble", {0.55f, 72}, [] { return Marble(256); }},
+    {"carbon", {0.60f, 96}, [] { return CarbonWeave(256); }},
     {"birch", {0.08f, 16}, [] { return BirchBark(256); }},
-    {"brushed", {0.70f, 80}, [] { return BrushedMetal(256); }},
+    {"brushed", {1.0f, 20, 1}, [] { return BrushedMetal(256); }},
 };
 constexpr std::size_t kCount = std::size(kRecipes);
 

@@ -13,6 +13,7 @@ namespace st {
 struct SurfaceLook {
     float specular = 0.04f;  // strength of the highlight
     float shininess = 12;    // Blinn-Phong exponent: higher is a smaller, sharper highlight
+    float metal = 0;         // 1: the highlight takes the surface's colour and it mirrors the room
 };
 
 struct TextureRecipe {

@@ -15,12 +15,14 @@ namespace st {
 
 class MeshIndex;
 
-/// One object as the vertex shader takes it: world-from-local as three rows, its colour, and a
-/// number in [0, 1) of its own that shifts its texture, so that equal objects do not look cloned.
+/// One object as the vertex shader takes it: world-from-local as three rows, its colour, a
+/// number in [0, 1) of its own that shifts its texture, so that equal objects do not look cloned,
+/// and the boxes beside it that shade it (Occluders.h; none until they are found).
 struct Instance {
     float rows[12];
     float color[4];
     float variant;
+    std::uint32_t occluders[12];
 };
 
 struct Bounds {
@@ -60,6 +62,7 @@ public:
                  const std::function<int(std::string_view)>& textureId, long long frame, const View& view);
 
     const std::vector<Instance>& Instances() const { return instances_; }
+    std::vector<Instance>& Instances() { return instances_; }
     /// World box of each instance, in the same order.
     const std::vector<Bounds>& InstanceBounds() const { return bounds_; }
     /// Squared distance from the viewer to an instance in view.

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "render/Backdrop.h"
 #include "render/ContactShadows.h"
 #include "render/Gl.h"
 #include "render/GlProgram.h"
 #include "render/Mat4.h"
 #include "render/MeshIndex.h"
+#include "render/Occluders.h"
 #include "render/SceneBatches.h"
 #include "render/SceneShaders.h"
 #include "render/ShadowMap.h"
@@ -31,8 +33,10 @@ const Vec3 kTowardLight = Vec3{-0.55f, 0.8f, -0.6f}.Normalized();
 constexpr Vec3 kLightColor{1.12f, 1.04f, 0.92f};
 constexpr Vec3 kSkyColor{0.34f, 0.37f, 0.44f};
 constexpr Vec3 kGroundColor{0.20f, 0.16f, 0.13f};
-// Far parts of the table fade into the background, so it shows no hard horizon.
+// Far things fade into the room's backdrop, so nothing shows a hard horizon.
 constexpr float kFogStart = 22, kFogLength = 28;
+// The radius of the rounded edges of boxes, in world units (a thin box's are smaller).
+constexpr float kBevel = 0.07f;
 
 // A mesh on the GPU; the objects of a batch are the instances of one draw of it.
 struct GpuMesh {
@@ -69,7 +73,7 @@ GpuMesh Upload(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
-    for (GLuint a = 3; a <= 7; ++a) {
+    for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -92,7 +96,8 @@ struct SceneRenderer::Impl {
     ShadowMap shadow{kShadowMapSize};
     ContactShadows contacts;
     GlProgram lit{"scene", std::string(scene_shaders::kInstanceInputs) + scene_shaders::kLitVertex,
-                  scene_shaders::kLitFragment};
+                  std::string(scene_shaders::kBackdrop) + scene_shaders::kLitFragment};
+    Backdrop backdrop;
     GlProgram depth{"scene shadow", std::string(scene_shaders::kInstanceInputs) + scene_shaders::kShadowVertex,
                     scene_shaders::kShadowFragment};
     MeshIndex meshes;
@@ -142,6 +147,10 @@ struct SceneRenderer::Impl {
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
         glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + offsetof(Instance, variant)));
+        for (GLuint a = 0; a < 3; ++a)
+            glVertexAttribIPointer(
+                8 + a, 4, GL_UNSIGNED_INT, sizeof(Instance),
+                reinterpret_cast<const void*>(base + offsetof(Instance, occluders) + a * 4 * sizeof(std::uint32_t)));
         // The view's x right, y up and z forward make outward faces wind clockwise on screen.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
@@ -161,7 +170,8 @@ struct SceneRenderer::Impl {
         glCullFace(GL_BACK);
     }
 
-    void LitPass(const Camera& camera, const Mat4& viewProjection, const LightFrame* light, RenderStats& stats) {
+    void LitPass(const Camera& camera, const Mat4& viewProjection, const LightFrame* light, int width, int height,
+                 RenderStats& stats) {
         lit.Use();
         glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.data());
         glUniform1f(lit.Uniform("uShadowOn"), light ? 1.0f : 0.0f);
@@ -177,9 +187,12 @@ struct SceneRenderer::Impl {
         SetUniform(lit.Uniform("uGroundColor"), kGroundColor);
         SetUniform(lit.Uniform("uCameraPosition"), camera.transform().Position());
         SetUniform(lit.Uniform("uCameraForward"), camera.transform().Forward());
-        glUniform3f(lit.Uniform("uFogColor"), camera.background.r, camera.background.g, camera.background.b);
+        glUniform3f(lit.Uniform("uBackground"), camera.background.r, camera.background.g, camera.background.b);
+        glUniform2f(lit.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
         glUniform2f(lit.Uniform("uFogRange"), kFogStart, 1.0f / kFogLength);
+        glUniform1f(lit.Uniform("uBevel"), kBevel);
         const GLint surface = lit.Uniform("uSurface");
+        const GLint receiver = lit.Uniform("uReceiver");
         const GLint variety = lit.Uniform("uVariety");
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow.Texture());
@@ -187,7 +200,8 @@ struct SceneRenderer::Impl {
 
         // Casters in view first, the large receivers after: what the tower covers is then never
         // shaded.
-        for (const bool casters : {true, false})
+        for (const bool casters : {true, false}) {
+            glUniform1f(receiver, casters ? 0.0f : 1.0f);
             for (const Batch& b : batches.Batches()) {
                 const int first = casters ? b.first : b.first + b.casters;
                 const int count = casters ? b.seen : b.count - b.casters;
@@ -195,10 +209,11 @@ struct SceneRenderer::Impl {
                 const TextureLibrary::Entry& t = textures.Ready(b.texture);
                 glBindTexture(GL_TEXTURE_2D_ARRAY, t.texture);
                 glBindSampler(0, textures.Sampler(b.wrap));
-                glUniform2f(surface, t.look.specular, t.look.shininess);
+                glUniform3f(surface, t.look.specular, t.look.shininess, t.look.metal);
                 glUniform1f(variety, b.wrap == WrapMode::Repeat ? 1.0f : 0.0f);
                 DrawRange(b, first, count, stats);
             }
+        }
         glBindSampler(0, 0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
         glActiveTexture(GL_TEXTURE1);
@@ -209,6 +224,10 @@ struct SceneRenderer::Impl {
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::DrawBackdrop(const World& world, int width, int height) {
+    if (const Camera* camera = world.MainCamera()) impl_->backdrop.Draw(camera->background, width, height);
+}
 
 void SceneRenderer::Draw(const World& world, int width, int height, RenderStats& stats) {
     Impl& r = *impl_;
@@ -227,6 +246,7 @@ void SceneRenderer::Draw(const World& world, int width, int height, RenderStats&
         light = FitLight(kTowardLight, r.batches.SeenCasterBounds(), r.batches.CasterBounds(), r.shadow.Size());
         r.batches.KeepForShadow([&light](const Bounds& box) { return ReachesMap(light, box); });
     }
+    FindOccluders(r.batches, r.meshes);
     r.PrepareGeometry();
 
     GLint target = 0;
@@ -238,7 +258,7 @@ void SceneRenderer::Draw(const World& world, int width, int height, RenderStats&
     if (shadows) r.ShadowPass(light, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
-    r.LitPass(*camera, view.viewProjection, shadows ? &light : nullptr, stats);
+    r.LitPass(*camera, view.viewProjection, shadows ? &light : nullptr, width, height, stats);
     r.contacts.Draw(view.viewProjection, FindContacts(r.batches), stats);
 
     // The UI passes that follow expect GL's defaults.

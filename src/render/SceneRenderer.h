@@ -1,6 +1,7 @@
 #pragma once
-// The 3D pass: the live mesh renderers seen from the main camera, lit and shaded, with their
-// materials, and a soft contact shadow under what stands on the table.
+// The 3D pass: the live mesh renderers seen from the main camera, lit and shaded per pixel with
+// their materials, rounded edges and the shade of their neighbours, a soft contact shadow under
+// what stands on the table, and the room behind them all.
 #include <memory>
 
 #include "render/RenderStats.h"
@@ -16,6 +17,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    /// The room behind the scene, from the main camera's background colour, over the whole of the
+    /// bound framebuffer: drawn first, before anything that stands in front of it.
+    void DrawBackdrop(const World& world, int width, int height);
     /// Into the bound framebuffer of `width` x `height` pixels, cleared by the caller.
     void Draw(const World& world, int width, int height, RenderStats& stats);
 

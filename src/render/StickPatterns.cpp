@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "render/TileNoise.h"
+#include "render/WoodTexture.h"
 
 namespace st {
 
@@ -79,13 +80,18 @@ TextureImage CarbonWeave(int size) {
 TextureImage BirchBark(int size) {
     const TileNoise marks{53}, tone{59};
     constexpr Color kBark{1, 0.99f, 0.96f, 1}, kMark{0.16f, 0.14f, 0.13f, 1};
-    return Paint(size, [&](float u, float v) {
+    TextureImage image = Paint(size, [&](float u, float v) {
         // Dashes run across the stick: noise stretched along v, thresholded to thin dark marks.
         const float m = marks.Fbm(u * 32, v * 2, 32, 2, 3);
         const float dash = Smooth(0.64f, 0.68f, m) * 0.92f;
         const float shade = tone.Fbm(u * 4, v * 4, 4, 4, 3) - 0.5f;
         return Mix(Mix(kBark, Color{0.86f, 0.84f, 0.80f, 1}, 0.5f + shade), kMark, dash);
     });
+    // The ends are cut wood, pale and fine-ringed, not bark.
+    TextureImage both(size, size, 2);
+    std::copy(image.rgba.begin(), image.rgba.end(), both.rgba.begin());
+    PaintEndGrain(both, 1, 0.55f);
+    return both;
 }
 
 TextureImage BrushedMetal(int size) {

@@ -11,7 +11,7 @@ TextureImage CandyStripes(int size);
 TextureImage Marble(int size);
 /// A fine twill of dark fibre bundles.
 TextureImage CarbonWeave(int size);
-/// Pale bark with dark dashes across it.
+/// Pale bark with dark dashes across it on layer 0; its pale end grain on layer 1.
 TextureImage BirchBark(int size);
 /// Metal brushed along the stick.
 TextureImage BrushedMetal(int size);

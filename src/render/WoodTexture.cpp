@@ -47,9 +47,10 @@ float SideGrain(const TileNoise& warp, const TileNoise& fine, const TileNoise& t
 }
 
 // End grain: arcs of rings around a pith below the face, with a fine speckle of cells. The
-// face is taken as a stick's end, 1.4 wide and 0.75 high; the arcs mirror at u = 0 and 1.
+// texture spans a stick's width both ways (the lit pass lays it by the face's size), so a
+// stick's end, 1.4 wide and 0.75 high, shows its lower half; the arcs mirror at u = 0 and 1.
 float EndGrain(const TileNoise& warp, const TileNoise& fine, float u, float v) {
-    const float dx = (u - 0.5f) * 1.4f, dy = (v + 1.1f) * 0.75f;
+    const float dx = (u - 0.5f) * 1.4f, dy = v * 1.4f + 0.825f;
     const float w = warp.Fbm(u * 2, v * 2, 2, 2, 2) - 0.5f;
     const float phase = std::sqrt(dx * dx + dy * dy) * 9 + 0.8f * w;
     const float speck = fine.Fbm(u * 64, v * 64, 64, 64, 2) - 0.5f;
@@ -71,6 +72,17 @@ TextureImage StickWood(int size) {
         }
     });
     return image;
+}
+
+void PaintEndGrain(TextureImage& image, int layer, float darkness) {
+    const TileNoise warp{13}, fine{29};
+    const float inv = 1.0f / static_cast<float>(image.width);
+    ForEachRow(image.height, [&](int y) {
+        const float v = static_cast<float>(y) * inv;
+        for (int x = 0; x < image.width; ++x)
+            image.Set(layer, x, y,
+                      Mix(kEarly, kLate, darkness * (0.2f + EndGrain(warp, fine, static_cast<float>(x) * inv, v))));
+    });
 }
 
 TextureImage TablePlanks(int size) {

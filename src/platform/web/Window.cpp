@@ -163,7 +163,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     attributes.alpha = EM_FALSE;
     attributes.depth = options.depth ? EM_TRUE : EM_FALSE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;  // the renderer draws as on the desktop, where there is none either
+    // Drawn into straight, the canvas smooths edges as the desktop renderer's own framebuffer does.
+    attributes.antialias = options.depth ? EM_TRUE : EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (impl->context <= 0) {
