@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TowerFixture.h"
+#include "physics/BottomUpSolver.h"
 #include "physics/BulletPhysics.h"
 
 namespace st::bench {
@@ -98,13 +99,18 @@ private:
         bodies_.push_back(std::move(body));
     }
 
-    btDefaultCollisionConfiguration config_;
+    btDefaultCollisionConfiguration config_{[] {
+        btDefaultCollisionConstructionInfo info;  // the game's pools
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }()};
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    BottomUpSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape stick_{Bt(TowerLayout::kStickSize * 0.5f)};
-    btBoxShape table_{btVector3(15, 0.5f, 15)};
+    btBoxShape table_{btVector3(30, 0.5f, 30)};  // the game's table, 60 by 60
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     btRigidBody* held_ = nullptr;
     btTransform heldStart_;

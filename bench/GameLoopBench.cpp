@@ -17,6 +17,7 @@
 #include "classic/Tower.h"
 #include "physics/BulletPhysics.h"
 #include "runtime/Camera.h"
+#include "runtime/DragScale.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "support/TempDir.h"
@@ -60,12 +61,12 @@ public:
             Press(world, input);
             return;
         }
-        const st::Vec3 step = HeldOffset(frame_ + 1) - HeldOffset(frame_);
         ++frame_;
-        // The stick follows the pointer at 0.1 world units per axis unit, 90 axis units a screen width.
-        const float pixelsPerUnit = world.ScreenSize().x / 9.0f;
-        pointer_ = pointer_ + st::Vec2{step.x, step.z} * pixelsPerUnit;
-        input.PointerMove(pointer_);
+        // The stick follows the pointer's axes at 0.1 world units a unit, at its drag's scale.
+        const st::Vec3 offset = HeldOffset(frame_);
+        const st::Vec2 units{offset.x / 0.1f, offset.z / 0.1f};
+        const st::Vec2 perUnit = st::DragScale(world.ScreenSize(), press_).PixelsPerUnit(units);
+        input.PointerMove(press_ + st::Vec2{units.x * perUnit.x, units.y * perUnit.y});
     }
     bool Holding() const { return held_; }
 
@@ -84,8 +85,8 @@ private:
             const st::Vec2 point{p.x, p.y};
             if (world.Physics()->Pick(camera->ScreenPointToRay(point, world.ScreenSize()), camera->farClip) != stick)
                 continue;
-            pointer_ = point;
-            input.PointerDown(pointer_);
+            press_ = point;
+            input.PointerDown(press_);
             held_ = true;
             return;
         }
@@ -93,7 +94,7 @@ private:
 
     bool held_ = false;
     long long frame_ = 0;
-    st::Vec2 pointer_;
+    st::Vec2 press_;
 };
 
 template <class GameFrame, class BareFrame>

@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/StickAim.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
-#include "runtime/Camera.h"
 #include "runtime/FrameSystems.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr float kPullDistance = 5.0f;
 constexpr float kPullPerFrame = 0.06f;
-constexpr float kAxisUnitsPerScreenWidth = 90.0f;
 constexpr float kStandingMove = 0.5f;
 
 struct Outcome {
@@ -68,28 +67,12 @@ Outcome PullOne(int row, int slot, std::uint64_t seed) {
         if (entry) start[entry.Get()] = entry->transform().Position();
 
     // Press where the stick's nearer end shows and is the first thing hit, as the player does.
-    const st::Vec2 screen = world->ScreenSize();
-    st::Camera* camera = world->MainCamera();
-    const st::Transform& t = stick->transform();
-    const st::Vec3 axis = t.Right();
-    const st::Vec3 eye = camera->transform().Position();
-    const float sign = st::Distance(t.Position() + axis, eye) < st::Distance(t.Position() - axis, eye) ? 1.0f : -1.0f;
-    st::Vec2 pointer{};
-    bool found = false;
-    for (float along : {1.8f, 1.2f, 0.5f, -0.5f, -1.2f, -1.8f}) {
-        const st::Vec3 p = camera->WorldToScreenPoint(t.Position() + axis * (along * sign), screen);
-        if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
-        if (world->Physics()->Pick(camera->ScreenPointToRay({p.x, p.y}, screen), camera->farClip) != stick) continue;
-        pointer = {p.x, p.y};
-        found = true;
-        break;
-    }
-    if (!found) return {};
-    const st::Vec3 inTower = page.Tower->transform().Rotation().Inverse() * (axis * sign);
-    const float pixelsPerUnit = screen.x / kAxisUnitsPerScreenWidth / 0.1f;
-    const st::Vec2 step = st::Vec2{inTower.x, inTower.z} * (kPullPerFrame * pixelsPerUnit);
+    const std::optional<st::StickAim> aim = st::AimAtStick(*world, page.Tower->transform(), *stick);
+    if (!aim) return {};
+    st::Vec2 pointer = aim->press;
+    const st::Vec2 step = aim->pixelsPerUnit * kPullPerFrame;
     int frame = 0;
-    const int dragFrames = static_cast<int>(kPullDistance / kPullPerFrame);
+    const int dragFrames = static_cast<int>(st::kFullPull / kPullPerFrame);
     session.SetInputFeed([&](st::World&, st::Input& input) {
         if (frame == 0)
             input.PointerDown(pointer);

@@ -4,8 +4,10 @@
 // to shade), or the tower built on to 167 rows, mostly above the view (what each stick costs).
 // The stack tower's frame with 20 and with 2,000 kept sticks, as the game grows them (most of a
 // tall stack has glided below the view). glFinish is inside the timed region, so the rasteriser's work counts and not
-// only its submission. "p50_ms" is the median frame.
+// only its submission. "p50_ms" is the median frame; "cpu_ms" the processor time a frame takes over all the process's
+// threads (the rasteriser's workers too), which a busy machine disturbs far less than the time on the clock.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,8 +74,19 @@ std::unique_ptr<st::Window> OpenWindow(benchmark::State& state) {
     return window;
 }
 
+// Processor time used so far by every thread of the process, in milliseconds.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void TimeFrames(benchmark::State& state, st::GlRenderer& renderer, st::World& world) {
     std::vector<double> frames;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         renderer.Render(world, world.LastOverlay());
@@ -84,6 +97,7 @@ void TimeFrames(benchmark::State& state, st::GlRenderer& renderer, st::World& wo
     }
     std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
     state.counters["p50_ms"] = frames[frames.size() / 2];
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(frames.size());
     state.counters["meshes"] = renderer.Stats().meshes;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
 }

@@ -1,5 +1,5 @@
 # The browser build's libraries. Bullet is Debian's source compiled with emcc (scripts/web-build.sh
-# passes its prefix); the header-only libraries are Debian's, reached through links of their own
+# passes its prefix, with WebAssembly SIMD); the header-only libraries are Debian's, reached through links of their own
 # so that no host header but theirs is on the include path. SQLite, SDL2, curl and epoxy have
 # browser back ends instead (src/*/web).
 set(ST_WEB_BULLET_PREFIX "" CACHE PATH "Where Bullet compiled with emcc is installed")
@@ -11,6 +11,9 @@ target_include_directories(st_bullet SYSTEM INTERFACE ${ST_WEB_BULLET_PREFIX}/in
 target_link_libraries(st_bullet INTERFACE ${ST_WEB_BULLET_PREFIX}/lib/libBulletDynamics.a
                                           ${ST_WEB_BULLET_PREFIX}/lib/libBulletCollision.a
                                           ${ST_WEB_BULLET_PREFIX}/lib/libLinearMath.a)
+# Bullet's classes are laid out by its SIMD (scripts/web-build.sh): code that includes its headers
+# is compiled alike.
+target_compile_options(st_bullet INTERFACE -msimd128 -msse4.1)
 
 set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${host_headers})

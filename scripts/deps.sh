@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, if any are missing.
-#   deps.sh play     compiler, CMake, Ninja, the libraries the game links, Mesa's GL drivers
-#   deps.sh test     the same, with GoogleTest, Google Benchmark, and Xvfb and xdotool for the
-#                    tests in a real window, jq for the soak's reports
+#   deps.sh play     compiler, CMake, Ninja, the libraries the game links, Mesa's GL drivers, and
+#                    Bullet's Debian source, which the build compiles (scripts/bullet-source.sh)
+#   deps.sh test     the same, with GoogleTest, Google Benchmark, Debian's libbullet-dev (the
+#                    benchmarks' yardstick), Xvfb and xdotool for the tests in a real window, jq
+#                    for the soak's reports
 #   deps.sh format   clang-format
 #   deps.sh fuzz     what play needs, with clang and its libFuzzer and sanitizer runtimes
 #   deps.sh web      Emscripten and what it builds the browser page from
 #   deps.sh webtest  the same, with Chromium and npm for the browser test
 set -euo pipefail
-play=(cmake ninja-build g++ pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
+play=(cmake ninja-build g++ pkg-config dpkg-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
   libcurl4-openssl-dev)
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev jq
+  test) packages=("${play[@]}" libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev jq
     xvfb xauth xdotool desktop-file-utils groff-base) ;;
   format) packages=(clang-format) ;;
   fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;
@@ -26,9 +28,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+case "$1" in
+  play | test | fuzz) bash "$(dirname "$0")/bullet-source.sh" "$(cd "$(dirname "$0")/.." && pwd)/build/bullet" ;;
+esac

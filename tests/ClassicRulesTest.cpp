@@ -5,6 +5,7 @@
 #include "WorldFixture.h"
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
+#include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "physics/BoxCollider.h"
 #include "runtime/MeshRenderer.h"
@@ -110,6 +111,16 @@ TEST_F(StickPressTest, RefusedPressesChangeNothing) {
         EXPECT_EQ(touches, 0);
         EXPECT_EQ(stick->CurrentColor(), (Color{0.5f, 0.4f, 0.3f, 1}));
     }
+}
+
+TEST_F(StickPressTest, AComputerWithNoStickToPushPassesTheTurnBack) {
+    GameObject& tower = world().CreateObject("TowerRoot");
+    world().CreateObject("Tower", &tower).AddComponent<Tower>().Sticks.emplace_back(stick->gameObject());
+    page->Tower = tower;
+    page->mode = "pva";
+    while (page->CurrentTurn() != "AI") page->SwitchTurn();
+    Step(60);  // past the computer's moment of thought
+    EXPECT_EQ(page->CurrentTurn(), "PLAYER") << "the player is not left waiting for ever";
 }
 
 TEST_F(StickPressTest, AcceptedPressTakesFollowsAndReleases) {

@@ -1,5 +1,6 @@
 // The classic page's controls never cover the tower or a stick a player can take, at window
-// sizes of several shapes, even once the tower has grown by seven rows.
+// sizes of several shapes, however tall the tower grows, and a new game's tower stands where the
+// first one did, seen from where the first one was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <ostream>
 
 #include "MainSceneRuntime.h"
+#include "TallTower.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
@@ -96,16 +98,31 @@ TEST_P(LayoutTest, ControlsLeaveTheTowerAndItsSticksFree) {
         check(page, 16);
     }
     Frame();
-    for (int i = 0; i < 21; ++i) page.PlaceNewStick();  // seven more rows, as a long game gives
-    ASSERT_EQ(page.TopRow, 22);
+    const Vec3 cameraAtStart = world().MainCamera()->transform().Position();
+    const Vec3 towerAtStart = page.Tower->transform().Position();
+    for (int rows : {23, 30, 45, 60}) {  // as long games grow it
+        GrowTower(runtime, page, rows);
+        ASSERT_EQ(page.TopRow, rows - 1);
+        SCOPED_TRACE(::testing::Message() << rows << " rows");
+        check(page, rows);
+    }
+    page.Restart();
+    EXPECT_LT(Distance(world().MainCamera()->transform().Position(), cameraAtStart), 1e-3f)
+        << "a new game's view is back where the first one's began";
+    EXPECT_LT(Distance(page.Tower->transform().Position(), towerAtStart), 1e-3f) << "and its tower on the table";
+    world().timeScale = 1;
     Frame();
-    SCOPED_TRACE("seven rows more");
-    check(page, 23);
+    SCOPED_TRACE("a new game");
+    check(page, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
-                         ::testing::Values(Size{"Portrait540x960", {540, 960}}, Size{"Portrait1080x1920", {1080, 1920}},
-                                           Size{"Narrow400x960", {400, 960}}, Size{"Squarish800x900", {800, 900}}));
+                         ::testing::Values(Size{"Phone360x640", {360, 640}}, Size{"Portrait540x960", {540, 960}},
+                                           Size{"Portrait1080x1920", {1080, 1920}},
+                                           Size{"Landscape1280x720", {1280, 720}},
+                                           Size{"Landscape2560x1440", {2560, 1440}},
+                                           Size{"PagePhone390x844At2x", {780, 1688}}, Size{"Narrow400x960", {400, 960}},
+                                           Size{"Squarish800x900", {800, 900}}));
 
 }  // namespace
 }  // namespace st::test

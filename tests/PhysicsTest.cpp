@@ -116,7 +116,7 @@ TEST_P(TowerStandsTest, NoStickFallsOrMovesAMillimetre) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, TowerStandsTest,
                          ::testing::Values(StandCase{"MinuteOfPlayThenAsleep", true, 3600},
-                                           StandCase{"AwakeTenSeconds", false, 600}),
+                                           StandCase{"AwakeAMinute", false, 3600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, PullingAMiddleStickOutLeavesTheTowerStanding) {
@@ -140,6 +140,80 @@ TEST_F(PhysicsTest, PullingAMiddleStickOutLeavesTheTowerStanding) {
         EXPECT_LT(Distance(start[i], tower.sticks[i]->transform().Position()), 2 * kMm) << "stick " << i;
     }
     EXPECT_EQ(physics().Stats().awake, 0u);
+}
+
+// ---- rows far below a held stick stand fixed ------------------------------------------------
+
+class FixBelowTest : public PhysicsTest {
+protected:
+    static constexpr int kHeldRow = 10;
+
+    /// Holds the middle stick of row 10, sliding it a little along its axis each frame.
+    void Hold(int frames) {
+        GameObject& held = tower.Stick(kHeldRow, 0);
+        for (int i = 0; i < frames; ++i) {
+            held.transform().SetPosition(held.transform().Position() + held.transform().Right() * 0.01f);
+            Step();
+        }
+    }
+    /// How many rows, from the bottom up, have every stick asleep (fixed ones read as asleep).
+    int SleepingRowsFromBottom() const {
+        int rows = 0;
+        for (int row = 0; row < TowerLayout::kRows; ++row) {
+            for (int slot = 0; slot < TowerLayout::kPerRow; ++slot)
+                if (!tower.Stick(row, slot).GetComponent<RigidBody>()->IsSleeping()) return rows;
+            ++rows;
+        }
+        return rows;
+    }
+
+    TowerScene tower = BuildTower(world(), {3, 0, -2}, 30);
+};
+
+TEST_F(FixBelowTest, RowsMoreThanTwoBelowAHeldStickRestWhileItIsHeldAndAfter) {
+    Step(60);
+    Hold(10);
+    // Rows 0 to 7 lie more than 1.6 below row 10; rows 8 and up carry it or lie on it, in play.
+    EXPECT_EQ(SleepingRowsFromBottom(), kHeldRow - 2);
+    EXPECT_EQ(physics().Stats().awake, 48u - (kHeldRow - 2) * 3);
+    // Let go: the rest settles on them, which still stand fixed, and then sleeps as Bullet's do.
+    Step(30);
+    EXPECT_EQ(SleepingRowsFromBottom(), kHeldRow - 2);
+    EXPECT_GT(physics().Stats().awake, 0u);
+    Step(180);
+    EXPECT_EQ(physics().Stats().awake, 0u);
+}
+
+TEST_F(FixBelowTest, AStickMovingOnTheFixedRowsLoosensThemAll) {
+    Step(60);
+    Hold(10);
+    ASSERT_EQ(SleepingRowsFromBottom(), kHeldRow - 2);
+    // Row 8 rests on fixed row 7: set moving, it brings every fixed stick back into play.
+    physics().SetVelocity(tower.Stick(kHeldRow - 2, 1), {0, 0, 0.5f});
+    Hold(1);
+    EXPECT_EQ(SleepingRowsFromBottom(), 0);
+}
+
+TEST_F(FixBelowTest, AFixedStickThatGameCodeMovesGoesWhereItWasPut) {
+    Step(60);
+    Hold(10);
+    GameObject& low = tower.Stick(2, 1);
+    ASSERT_TRUE(low.GetComponent<RigidBody>()->IsSleeping());
+    const Vec3 out = low.transform().Position() + Vec3{0, 0, 8};
+    low.transform().SetPosition(out);  // out of the tower, in the air beside it
+    Hold(1);
+    EXPECT_FALSE(low.GetComponent<RigidBody>()->IsSleeping());
+    EXPECT_LT(Y(low), out.y) << "it falls like any other body";
+}
+
+TEST_F(FixBelowTest, NothingIsFixedWhenTurnedOff) {
+    PhysicsSettings settings;
+    settings.fixBelow = 0;
+    Install(settings);
+    tower = BuildTower(world(), {3, 0, -2}, 30);
+    Step(60);
+    Hold(10);
+    EXPECT_EQ(physics().Stats().awake, 48u);
 }
 
 TEST_F(PhysicsTest, TurningTheTowerCarriesItsSticks) {

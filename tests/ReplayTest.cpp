@@ -1,5 +1,6 @@
 // --record and --replay on the built game: a bot's run replayed without the bot ends in the
-// same state, a replay that ends elsewhere says so, and bad logs or options are refused.
+// same state, also with the C library's maths taking other paths; a replay that ends elsewhere
+// says so, and bad logs or options are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ protected:
 
 // What a run's report says about the game, leaving out what the machine decides (speed, memory).
 nlohmann::json GameState(nlohmann::json report) {
-    for (const char* clock : {"wall_seconds", "frame_ms", "peak_rss_mb", "rss_mb"}) report.erase(clock);
+    for (const char* clock : {"wall_seconds", "frame_ms", "sim_ms", "peak_rss_mb", "rss_mb"}) report.erase(clock);
     return report;
 }
 
@@ -55,6 +56,16 @@ TEST_F(ReplayTest, BotRunReplayedWithoutTheBotEndsTheSame) {
     std::size_t lines = 0;
     for (std::size_t at = text.find("\nstick "); at != std::string::npos; at = text.find("\nstick ", at + 1)) ++lines;
     EXPECT_EQ(static_cast<int>(lines), a["sticks_live"].get<int>());
+}
+
+// A recording must replay to the same poses on another machine, whatever its processor offers:
+// here the C library's FMA and AVX2 versions of its maths are turned off, as on an older one.
+TEST_F(ReplayTest, ReplayEndsTheSameWithoutTheCLibrarysFmaAndAvx2) {
+    RecordBotRun(dir_.Path() / "recorded.json");
+    ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.cpu.hwcaps=-AVX2,-FMA", 1), 0);
+    const int code = Replay(log_, dir_.Path() / "replayed.json");
+    unsetenv("GLIBC_TUNABLES");
+    EXPECT_EQ(code, 0) << Stderr();
 }
 
 TEST_F(ReplayTest, ReplayThatEndsElsewhereSaysWhere) {

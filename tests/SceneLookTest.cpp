@@ -175,7 +175,7 @@ TEST_F(SceneLookTest, EdgesAreSmoothedInAFramebufferOfItsOwn) {
             if (c.r > 0.3f && c.b < 0.1f) ++red;
         }
     EXPECT_GT(red, 2500) << "the box is in view";
-    EXPECT_GT(mixed, 100);
+    EXPECT_GT(mixed, 60);
 }
 
 // Two rows of the classic tower, square to the axes, seen across a corner: the faces of

@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sounds, SoundShapeTest,
     ::testing::Values(SoundCase{"LowKnock", [](int r) { return SynthKnock(r, 0.8f, 1); }, 0.1f, 0.3f},
                       SoundCase{"HighKnock", [](int r) { return SynthKnock(r, 1.25f, 2); }, 0.1f, 0.3f},
-                      SoundCase{"Click", [](int r) { return SynthClick(r); }, 0.01f, 0.06f}));
+                      SoundCase{"Click", [](int r) { return SynthClick(r); }, 0.01f, 0.06f},
+                      SoundCase{"LowChime", [](int r) { return SynthChime(r, ChimeSemitones(0)); }, 0.3f, 0.8f},
+                      SoundCase{"HighChime", [](int r) { return SynthChime(r, ChimeSemitones(99)); }, 0.3f, 0.8f},
+                      SoundCase{"Fanfare", [](int r) { return SynthFanfare(r); }, 0.6f, 1.2f}));
 
 TEST(SoundTest, KnocksDifferInPitchAndSeed) {
     const auto low = SynthKnock(kRate, 0.8f, 1);
@@ -82,6 +85,17 @@ TEST(SoundTest, KnocksDifferInPitchAndSeed) {
     EXPECT_GT(ZeroCrossings(high), ZeroCrossings(low) * 1.2);
     EXPECT_NE(SynthKnock(kRate, 1.0f, 1), SynthKnock(kRate, 1.0f, 2));
     EXPECT_EQ(SynthKnock(kRate, 1.0f, 3), SynthKnock(kRate, 1.0f, 3)) << "the same on every start";
+}
+
+TEST(SoundTest, ChimesRiseWithTheRunUpToTheTopNote) {
+    int last = 0;
+    for (int step = 0; step < kChimeSteps; ++step) {
+        const int crossings = ZeroCrossings(SynthChime(kRate, ChimeSemitones(step)));
+        EXPECT_GT(crossings, last * 1.05) << "step " << step << " sounds higher";
+        last = crossings;
+    }
+    EXPECT_EQ(ChimeSemitones(kChimeSteps + 3), ChimeSemitones(kChimeSteps - 1)) << "a longer run holds the top";
+    EXPECT_EQ(ChimeSemitones(-1), ChimeSemitones(0));
 }
 
 TEST(SoundTest, KnockGainGrowsWithSpeedFromSilenceToFull) {

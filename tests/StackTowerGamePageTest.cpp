@@ -33,12 +33,17 @@ public:
     void SetCurrentGameMod(std::string m) override { mode = std::move(m); }
     void SetOnRestartCallback(std::function<void()> c) override { restart = std::move(c); }
     void SetScore(int s) override { score = s; }
+    void SetBest(int b, bool isNew) override {
+        best = b;
+        newBest = isNew;
+    }
     void Display() override {
         shown = true;
         ++displays;
     }
     bool shown = false;
-    int displays = 0, score = -1;
+    int displays = 0, score = -1, best = -1;
+    bool newBest = false;
     std::string mode;
     std::function<void()> restart;
 };

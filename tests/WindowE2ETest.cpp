@@ -11,17 +11,18 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "MainSceneRuntime.h"
 #include "TestHelpers.h"
+#include "app/StickAim.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "core/LLEvent.h"
 #include "menus/HomePage.h"
-#include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "support/MemoryPreferenceStore.h"
@@ -70,25 +71,15 @@ Pull PlanPull() {
     world.Find("Canvas/HomePage")->GetComponent<HomePage>()->NewGame("solo");
     for (int i = 0; i < 90; ++i) frame();
     GamePage& page = *world.Find("Canvas/GamePage")->GetComponent<GamePage>();
-    const Camera& camera = *world.MainCamera();
-    const GameObject& stick = *page.TowerList()->Sticks[8 * 3].Get();  // row 8, the middle one
-    const Transform& t = stick.transform();
-    const Vec3 axis = t.Right();
-    const Vec3 eye = camera.transform().Position();
-    const float sign = Distance(t.Position() + axis, eye) < Distance(t.Position() - axis, eye) ? 1.0f : -1.0f;
-    for (float along : {1.9f, 1.6f, 1.3f}) {
-        const Vec3 p = camera.WorldToScreenPoint(t.Position() + axis * (along * sign), kWindow);
-        if (world.Physics()->Pick(camera.ScreenPointToRay({p.x, p.y}, kWindow), camera.farClip) != &stick) continue;
-        pull.press = {p.x, kWindow.y - p.y};
-        break;
+    GameObject& stick = *page.TowerList()->Sticks[8 * 3].Get();  // row 8, the middle one
+    // Where the built-in player presses and how it drags, so that the stick comes out in a stroke
+    // that stays inside the window.
+    if (const std::optional<StickAim> aim = AimAtStick(world, page.Tower->transform(), stick)) {
+        pull.press = {aim->press.x, kWindow.y - aim->press.y};
+        pull.moves = 40;
+        const Vec2 perMove = aim->pixelsPerUnit * (kFullPull / static_cast<float>(pull.moves));
+        pull.step = {perMove.x, -perMove.y};
     }
-    // The stick follows the pointer in the tower's frame: 90 axis units a window width, 0.1 world
-    // units an axis unit. Six units pull it clear of the tower.
-    const Vec3 inTower = page.Tower->transform().Rotation().Inverse() * (axis * sign);
-    const float pixelsPerUnit = kWindow.x / 9.0f;
-    pull.moves = 40;
-    const float perMove = 6.0f / static_cast<float>(pull.moves) * pixelsPerUnit;
-    pull.step = {inTower.x * perMove, -inTower.z * perMove};
     LLEvent::Reset();
     return pull;
 }

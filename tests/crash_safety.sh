@@ -24,7 +24,8 @@ modes=(solo pvp pva stack infinite shop)
 # (a classic game takes seconds to reach its game over, the stacking games and the shop far less).
 declare -A window=([solo]=10000 [pvp]=10000 [pva]=5000 [stack]=1500 [infinite]=1500 [shop]=500)
 declare -A writes_seen cut_seen key_writes
-keys=(GemsAmount TotalGameCount StickTexturesUnlocked CurrentStickTexture)
+keys=(GemsAmount TotalGameCount StickTexturesUnlocked CurrentStickTexture BestScoreSolo BestScoreStackTower
+  BestScoreInfiniteTower PullHintDone StackTapHintDone InfiniteTapHintDone)
 lost=0 corrupt=0 failed=0 finished=0 killed=0 writes=0 cut=0
 
 # Adds up the finished writes of the keys named in a directory's log, before the directory goes.

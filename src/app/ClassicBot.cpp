@@ -13,7 +13,6 @@
 namespace st {
 
 namespace {
-constexpr float kPullDistance = 5.0f;   // far enough that the stick falls clear of the tower
 constexpr float kProbeDistance = 0.6f;  // pulled slowly first, to see whether the tower minds
 constexpr float kProbePerFrame = 0.015f;
 constexpr float kPullPerFrame = 0.05f;
@@ -127,7 +126,7 @@ void ClassicBot::Drag(Input& input, const TowerSight& sight) {
         }
         return;
     }
-    if (pulled_ >= kPullDistance) {
+    if (pulled_ >= kFullPull) {
         input.PointerUp(pointer_);
         state_ = State::AwaitStick;
         awaitFrames_ = 0;

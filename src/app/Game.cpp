@@ -191,6 +191,8 @@ int RunGame(const GameOptions& options) {
             // The last frame is shown too: a run of N frames puts N on the screen.
             screen.renderer->Present();
             window.Swap();
+            session.CountWholeFrame(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
             if (!more) break;
         }
     }

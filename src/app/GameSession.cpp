@@ -62,6 +62,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         world.SetUi(std::make_unique<UiEventSystem>(world));
         world.SetRenderer(systems.renderer);
         world.SetSounds(systems.sounds);
+        world.SetVibration(systems.vibration);
     });
     // The simulated networks live for the process, like real SDKs; each scene's managers use them.
     // Headless, their clock is the frame clock, so a run gets every report in the same frame each time;
@@ -167,7 +168,9 @@ RunReport GameSession::Report() const {
     report.frames = runtime_->FrameCount();
     report.gameSeconds = gameSeconds_;
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    report.frameMs = frameTimes_;
+    // Headless, the simulation is the whole frame.
+    report.frameMs = wholeFrames_.Count() > 0 ? wholeFrames_ : frameTimes_;
+    report.simMs = frameTimes_;
     report.analytics = primary_->Counts();
     report.games = !observer_.Pages().empty();
     report.gamesStarted = observer_.GamesStarted();

@@ -27,12 +27,14 @@ class Input;
 class RenderSystem;
 class Runtime;
 class SoundSystem;
+class VibrationSystem;
 class World;
 
-/// What a windowed run draws and sounds with; not owned, and both outlive the session.
+/// What a windowed run draws, sounds and vibrates with; not owned, and all outlive the session.
 struct SessionSystems {
     RenderSystem* renderer = nullptr;
     SoundSystem* sounds = nullptr;
+    VibrationSystem* vibration = nullptr;
 };
 
 class GameSession {
@@ -59,6 +61,9 @@ public:
     /// The summary of the run so far.
     RunReport Report() const;
     Runtime& runtime() { return *runtime_; }
+    /// A whole frame of a loop that also draws and presents (a window's), `ms` from the start of
+    /// the frame to the end of its swap: the report's frame times are then these.
+    void CountWholeFrame(double ms) { wholeFrames_.Add(ms); }
     /// Input of a player other than the built-in one (benchmarks), given each frame after it.
     void SetInputFeed(std::function<void(World&, Input&)> feed) { feed_ = std::move(feed); }
 
@@ -81,7 +86,8 @@ private:
     bool adsCameUp_ = false;                  // an advertisement has been on screen in this run
     std::string stalled_;
     std::function<void(World&, Input&)> feed_;
-    FrameTimes frameTimes_;
+    FrameTimes frameTimes_;   // the simulation's
+    FrameTimes wholeFrames_;  // with drawing and presenting, when the loop counts them
     std::chrono::steady_clock::time_point wallStart_;
     double gameSeconds_ = 0;
 };

@@ -30,6 +30,7 @@ std::string RunReport::Json() const {
     j["game_seconds"] = gameSeconds;
     j["wall_seconds"] = wallSeconds;
     j["frame_ms"] = {{"p50", frameMs.Percentile(0.5)}, {"p99", frameMs.Percentile(0.99)}, {"max", frameMs.Max()}};
+    j["sim_ms"] = {{"p50", simMs.Percentile(0.5)}, {"p99", simMs.Percentile(0.99)}, {"max", simMs.Max()}};
     j["analytics"] = analytics;
     if (games) {
         j["games_started"] = gamesStarted;

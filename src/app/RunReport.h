@@ -14,7 +14,8 @@ struct RunReport {
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
-    FrameTimes frameMs;  // wall time of each frame
+    FrameTimes frameMs;  // wall time of each whole frame: loop to loop in a window, else the simulation's
+    FrameTimes simMs;    // the simulation's share of each frame (GameSession::Frame)
     std::map<std::string, int> analytics;
     // Games; absent from the report while the scene has no game page.
     bool games = false;

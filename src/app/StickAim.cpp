@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/Camera.h"
+#include "runtime/DragScale.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/World.h"
@@ -14,7 +15,7 @@
 namespace st {
 
 namespace {
-constexpr float kAxisUnitsPerScreenWidth = 90.0f;  // Input's "Mouse X" scale
+constexpr float kWorldUnitsPerAxisUnit = 0.1f;  // how a held stick follows the pointer's axes
 }  // namespace
 
 std::optional<StickAim> AimAtStick(World& world, const Transform& tower, GameObject& stick) {
@@ -43,10 +44,14 @@ std::optional<StickAim> AimAtStick(World& world, const Transform& tower, GameObj
         const Vec2 point{onScreen.x, onScreen.y};
         if (onControl(point)) continue;
         if (physics->Pick(camera->ScreenPointToRay(point, screen), camera->farClip) != &stick) continue;
-        // The pointer moves the stick in the tower's frame, 0.1 world units per axis unit.
+        // The pointer's axes move the stick in the tower's frame, at the scale a drag from here has.
         const Vec3 inTower = tower.Rotation().Inverse() * (axis * sign);
-        const float pixelsPerUnit = screen.x / kAxisUnitsPerScreenWidth / 0.1f;
-        return StickAim{point, Vec2{inTower.x, inTower.z} * pixelsPerUnit};
+        const Vec2 out{inTower.x, inTower.z};
+        const Vec2 perAxisUnit = DragScale(screen, point).PixelsPerUnit(out);
+        const Vec2 pixelsPerUnit = Vec2{out.x * perAxisUnit.x, out.y * perAxisUnit.y} * (1 / kWorldUnitsPerAxisUnit);
+        const Vec2 pulled = point + pixelsPerUnit * kFullPull;  // where a full pull's drag ends
+        if (pulled.x < 0 || pulled.y < 0 || pulled.x > screen.x || pulled.y > screen.y) continue;
+        return StickAim{point, pixelsPerUnit};
     }
     return std::nullopt;
 }

@@ -2,10 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CpuCheck.h"
 #include "app/Game.h"
 #include "app/GameOptions.h"
 
 int main(int argc, char** argv) {
+    if (const std::string missing = st::MissingCpuFeature(); !missing.empty()) {
+        std::cerr << "sticktower: this processor has no " << missing
+                  << ", which the game needs (an x86-64-v2 processor, 2009 or later)\n";
+        return 1;
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     st::GameOptions options;
     try {

@@ -35,6 +35,9 @@ void OrbitView::Level() {
     _tilt = 0;
     _zoom = 1;
     _pan = {};
+    // Down from a tall tower's framing too, before the next tower is placed.
+    Rise = 0;
+    Pullback = 1;
     if (GameObject* control = Control.Get()) {
         Transform& c = control->transform();
         c.SetRotation(Quat::AngleAxis(_turn, {0, 1, 0}));
@@ -45,20 +48,23 @@ void OrbitView::Level() {
 }
 
 void OrbitView::Apply() {
-    const float state[6] = {_turn, _tilt, _zoom, _pan.x, _pan.y, Rise};
-    if (_applied && std::equal(state, state + 6, _appliedState)) return;  // nothing moved: keep the pose
-    std::copy(state, state + 6, _appliedState);
+    const float state[10] = {
+        _turn, _tilt, _zoom, _pan.x, _pan.y, Rise, Pullback, PullbackCentre.x, PullbackCentre.y, PullbackCentre.z};
+    if (_applied && std::equal(state, state + 10, _appliedState)) return;  // nothing moved: keep the pose
+    std::copy(state, state + 10, _appliedState);
     _applied = true;
     // The rigs keep their own pose under this object: turning, scaling and moving it about the
-    // pivot carries them along their orbit, closer as the zoom grows.
+    // pivot carries them along their orbit, closer as the zoom grows. The pullback then scales
+    // that whole view about its centre, which so stays where it shows on screen.
     const Quat turn = Quat::AngleAxis(_turn, {0, 1, 0});
     const Quat rotation = turn * Quat::AngleAxis(_tilt, {1, 0, 0});
-    const float scale = 1.0f / _zoom;
+    const float scale = Pullback / _zoom;
     const Vec3 pan = turn * Vec3{-_pan.x, -_pan.y, 0} * PanScale;
     Transform& t = transform();
     t.SetLocalScale({scale, scale, scale});
     t.SetLocalRotation(rotation);
-    t.SetLocalPosition(Pivot + pan - rotation * (Pivot * scale) + Vec3{0, Rise, 0});
+    t.SetLocalPosition(PullbackCentre + (Pivot + pan - PullbackCentre) * Pullback - rotation * (Pivot * scale) +
+                       Vec3{0, Rise, 0});
 }
 
 }  // namespace st

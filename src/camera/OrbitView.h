@@ -24,6 +24,10 @@ public:
     float PanScale = 1;
     /// World units the whole view is raised, for play that grows upward.
     float Rise = 0;
+    /// How many times farther the whole view stands from PullbackCentre (a world point) than it
+    /// would, for a tower grown too tall for the view's framing; 1 leaves the view as it is.
+    float Pullback = 1;
+    Vec3 PullbackCentre{};
 
     void Start() override;
     void Update() override;
@@ -40,7 +44,7 @@ private:
     float _turn = 0, _tilt = 0, _zoom = 1;
     Vec2 _pan{};
     bool _applied = false;
-    float _appliedState[6] = {};
+    float _appliedState[10] = {};
 };
 
 }  // namespace st

@@ -10,6 +10,8 @@
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "core/NewGameBookkeeping.h"
+#include "feedback/CameraShake.h"
+#include "feedback/ScorePopups.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
 #include "runtime/Random.h"
@@ -51,6 +53,9 @@ void GamePage::OnEnable() { Show(Tower, true); }
 void GamePage::OnDisable() { Show(Tower, false); }
 
 void GamePage::NewGame(const std::string& newMode) {
+    // The last game's shake ends first: the new tower is placed by the camera.
+    if (Shake) Shake->Stop();
+    if (ScorePopups) ScorePopups->Clear();
     Show(HomeButton, true);
     ++_gameCount;
     LogNewGame(world(), newMode, _gameCount);
@@ -82,6 +87,7 @@ void GamePage::NewGame(const std::string& newMode) {
 
     if (Tower) world().Destroy(*Tower);
     mode = newMode;
+    best_.Begin(world().prefs(), mode);
     if (TowerPrefab) {
         GameObject& tower = world().Instantiate(*TowerPrefab);
         Tower = Ref<GameObject>(tower);
@@ -150,6 +156,7 @@ void GamePage::OnStickDestroyed(StickBehaviour* stick) {
     if (!found) return;  // a second notice for a stick already counted
     _score += 1;
     SetText(ScoreText, std::to_string(_score));
+    if (ScorePopups && mode == "solo") ScorePopups->Pop(stick->transform().Position() + Vec3{0, 0.8f, 0}, "+1");
     PlaceNewStick();
 }
 
@@ -216,9 +223,13 @@ void GamePage::GameOver() {
     Debug::Log("GameOver");
     LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode}});
     _gameover = true;
+    if (Shake) Shake->Shake();
+    if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kFallBuzzMs);
     if (mode == "solo") {
+        best_.End(world().prefs(), _score);
         if (IGameOverPopup* popup = Popup()) {
             popup->SetScore(_score);
+            popup->SetBest(best_.Best(), best_.NewBest());
             popup->Display();
         }
     } else {
@@ -230,6 +241,15 @@ void GamePage::GameOver() {
 
 int GamePage::LiveSticks() const {
     return Tower ? static_cast<int>(Tower->GetComponentsInChildren<StickBehaviour>().size()) : 0;
+}
+
+std::optional<IGamePage::GrowingTower> GamePage::ViewTower() const {
+    if (!Tower) return std::nullopt;
+    // Row r's middle stands (r + 4) rows of 0.75 up, as PlaceNewStick puts it; half a row is a face.
+    const Transform& tower = Tower->transform();
+    const Vec3 foot = tower.TransformPoint({0, 3.5f * 0.75f, 0});
+    const Vec3 top = tower.TransformPoint({0, (static_cast<float>(TopRow) + 4.5f) * 0.75f, 0});
+    return GrowingTower{foot, top.y - foot.y};
 }
 
 int GamePage::LiveBodies() const {
@@ -255,7 +275,9 @@ Routine GamePage::AILogic() {
     if (!list) co_return;
     const int index = DrawPushIndex(list->Sticks, world().random());
     if (index < 0) {
+        // A long game can leave no stick it may push: it passes, or the player would wait for ever.
         Debug::Log("AI found no stick to push");
+        if (_currentTurn == "AI") SwitchTurn();
         co_return;
     }
     std::vector<Ref<GameObject>>& sticks = list->Sticks;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/IGamePage.h"
+#include "feedback/BestScore.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Routine.h"
@@ -15,12 +16,16 @@ namespace st {
 
 class ARCamera;
 class AdService;
+class CameraShake;
+class ScorePopups;
 class IGameOverPopup;
 class StickBehaviour;
 class Random;
 
 class GamePage : public ComponentT<GamePage>, public IGamePage {
 public:
+    static constexpr int kFallBuzzMs = 120;  // the tower falling, on a device that vibrates
+
     // Set in the scene.
     Ref<GameObject> HomePage;
     Ref<GameObject> TowerPrefab;
@@ -43,6 +48,10 @@ public:
     Ref<GameObject> HomeButton;
     /// A component offering the ad service.
     Ref<Component> AdManager;
+    /// "+1" from each stick scored in "solo"; none shows nothing.
+    Ref<st::ScorePopups> ScorePopups;
+    /// Shaken when the tower falls; none shakes nothing.
+    Ref<CameraShake> Shake;
 
     void Start() override;
     void OnEnable() override;
@@ -67,6 +76,8 @@ public:
     int Score() const override { return _score; }
     int LiveSticks() const override;
     int LiveBodies() const override;
+    /// The current tower from the table to its top row: the view draws back as it grows.
+    std::optional<GrowingTower> ViewTower() const override;
 
     /// Whose turn it is: "PLAYER1", "PLAYER2", "PLAYER", "AI", or empty in "solo".
     const std::string& CurrentTurn() const { return _currentTurn; }
@@ -99,6 +110,7 @@ private:
     bool _turnStarted = false;
     int _pubCount = 2;
     int _gameCount = 0;
+    BestScore best_;
 };
 
 }  // namespace st

@@ -1,7 +1,8 @@
 #pragma once
 // The end-of-game panel as the game pages use it: at each new game a page reads
 // HasWatchedAds() (true skips a due interstitial), then calls Hide(), SetCurrentGameMod() and
-// SetOnRestartCallback(); at game over SetScore() and Display(), which credits score / 5 gems.
+// SetOnRestartCallback(); at game over SetScore(), SetBest() and Display(), which credits score / 5
+// gems.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ public:
     virtual void SetCurrentGameMod(std::string mode) = 0;
     virtual void SetOnRestartCallback(std::function<void()> callback) = 0;
     virtual void SetScore(int score) = 0;
+    /// The mode's best score with this game's, and whether this game beat one set before.
+    virtual void SetBest(int best, bool newBest) = 0;
     virtual void Display() = 0;
 };
 

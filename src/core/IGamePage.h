@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Math.h"
+
 namespace st {
 
 class IGamePage;
@@ -35,6 +37,14 @@ public:
     /// The world height the view should centre on while the page is shown, for play that grows
     /// upward; none keeps the view's own framing.
     virtual std::optional<float> ViewHeight() const { return std::nullopt; }
+    /// A tower that grows and must stay whole in sight while the page is shown: the view keeps its
+    /// own framing until the tower is taller than it holds, then draws back from the tower's foot.
+    /// Read when ViewHeight gives none.
+    struct GrowingTower {
+        Vec3 foot;     // world point where the tower stands on the table, under its middle
+        float height;  // from the foot to the top of the top row, world units
+    };
+    virtual std::optional<GrowingTower> ViewTower() const { return std::nullopt; }
 
     /// Not owned; must outlive the page or be cleared first.
     void SetWatcher(GameWatcher* watcher) { watcher_ = watcher; }

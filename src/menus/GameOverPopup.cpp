@@ -3,6 +3,8 @@
 #include "core/AdService.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
+#include "feedback/BestScore.h"
+#include "feedback/NewBestBadge.h"
 #include "runtime/Debug.h"
 
 namespace st {
@@ -23,8 +25,11 @@ void GameOverPopup::Display() {
     if (GameOverRewardButton) GameOverRewardButton->SetEnabled(true);
     if (GameOverScoreText) GameOverScoreText->text = std::to_string(_score);
     if (GameOverRewardText) GameOverRewardText->text = std::to_string(BaseGems(_score));
+    if (GameOverBestText) GameOverBestText->text = BestScore::Caption(best_);
     EmitGems(BaseGems(_score));
     gameObject().SetActive(true);
+    // Once shown: its moment plays on a popup in view.
+    if (NewBest) NewBest->Show(newBest_);
 }
 
 void GameOverPopup::GetBonusReward() {

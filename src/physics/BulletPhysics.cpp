@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "physics/BottomUpSolver.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/GameObject.h"
@@ -62,6 +63,7 @@ struct Entry {
     bool wasActive = true;     // awake at the last write-back
     bool velocitySet = false;  // set by game code since the last sync
     bool moved = false;        // teleported in this sync: wake what it touched
+    bool fixed = false;        // at rest far below what stirs its pile: static for now (FixFarBelow)
 };
 
 }  // namespace
@@ -96,7 +98,7 @@ struct BulletPhysics::Impl {
         const btCollisionObject* b = manifold->getBody1();
         Started s{a->getUserIndex(), a->getUserIndex2(), b->getUserIndex(), b->getUserIndex2()};
         // Narrow phase runs before the solver, so these are the speeds the bodies met with.
-        if (stepping->world->Sounds()) {
+        if (stepping->world->Sounds() || stepping->impactSpeed > 0) {
             s.manifold = manifold;
             if (const btRigidBody* ra = btRigidBody::upcast(a)) {
                 s.linearA = ra->getLinearVelocity();
@@ -136,14 +138,27 @@ struct BulletPhysics::Impl {
         });
     }
 
-    /// Knocks for this step's new contacts. Before any hook runs: a hook that removes a body
-    /// frees its pair's manifold.
-    void Knock(const std::vector<Started>& list) const {
+    /// Where the pair touches: the middle of its contact points, or between the bodies when none is left.
+    static Vec3 ContactPoint(const Started& s) {
+        const btPersistentManifold& m = *s.manifold;
+        btVector3 sum(0, 0, 0);
+        for (int i = 0; i < m.getNumContacts(); ++i) sum += m.getContactPoint(i).getPositionWorldOnB();
+        if (m.getNumContacts() > 0) return FromBt(sum / static_cast<btScalar>(m.getNumContacts()));
+        return FromBt((m.getBody0()->getWorldTransform().getOrigin() + m.getBody1()->getWorldTransform().getOrigin()) *
+                      0.5f);
+    }
+
+    /// Knocks and kept impacts for this step's new contacts. Before any hook runs: a hook that
+    /// removes a body frees its pair's manifold.
+    void Knock(const std::vector<Started>& list) {
         SoundSystem* sounds = world->Sounds();
-        if (!sounds) return;
+        if (!sounds && impactSpeed <= 0) return;
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (!list[k].manifold || Repeats(list, k)) continue;
-            if (const float speed = ApproachSpeed(list[k]); speed >= kMinKnockSpeed) sounds->Knock(speed);
+            const float speed = ApproachSpeed(list[k]);
+            if (sounds && speed >= kMinKnockSpeed) sounds->Knock(speed);
+            if (impactSpeed > 0 && speed >= impactSpeed && impacts.size() < kMaxImpacts)
+                impacts.push_back({ContactPoint(list[k]), speed});
         }
     }
 
@@ -158,7 +173,8 @@ struct BulletPhysics::Impl {
         return it == byObject.end() ? nullptr : slots[it->second].get();
     }
 
-    static void Wake(const btCollisionObject* o) {
+    void Wake(const btCollisionObject* o) {
+        if (Entry* e = EntryOf(o); e && e->fixed) Loosen(*e);
         // Static bodies stay asleep, or every pair with them would be tested each step.
         if (!o->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(o)->activate(true);
     }
@@ -243,6 +259,7 @@ struct BulletPhysics::Impl {
 
     void Remove(std::uint32_t slot) {
         Entry& e = *slots[slot];
+        LoosenAll();  // what it held up may fall now
         WakeTouching(e.body.get());
         dynamics.removeRigidBody(e.body.get());
         byObject.erase(e.object);
@@ -308,6 +325,7 @@ struct BulletPhysics::Impl {
         info.m_linearSleepingThreshold = settings.sleepLinear;
         info.m_angularSleepingThreshold = settings.sleepAngular;
         e.body = std::make_unique<btRigidBody>(info);
+        e.fixed = false;
         btRigidBody& body = *e.body;
         body.setUserIndex(static_cast<int>(slot));
         body.setUserIndex2(static_cast<int>(generations[slot]));
@@ -355,11 +373,13 @@ struct BulletPhysics::Impl {
     }
 
     void Teleport(Entry& e, const Transform& t, Vec3 position, Quat rotation) {
+        Loosen(e);
         btRigidBody& body = *e.body;
         const btTransform pose = BodyPose(e, position, rotation);
         body.setWorldTransform(pose);
         switch (e.kind) {
             case Kind::Dynamic:
+                held.push_back(body.getUserIndex());
                 body.setInterpolationWorldTransform(pose);
                 if (!e.velocitySet) {
                     body.setLinearVelocity(btVector3(0, 0, 0));
@@ -378,7 +398,102 @@ struct BulletPhysics::Impl {
         Record(e, t, position, rotation);
     }
 
+    /// A dynamic body at rest made static in place: its contacts with others like it leave the
+    /// solver, those with moving bodies stay one-sided. It keeps its manifolds and their impulses.
+    void Fix(Entry& e) {
+        btRigidBody& body = *e.body;
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setActivationState(ISLAND_SLEEPING);
+        e.fixed = true;
+    }
+    void Loosen(Entry& e) {
+        if (!e.fixed) return;
+        btRigidBody& body = *e.body;
+        const btScalar mass = std::max(e.mass, 1e-3f);
+        btVector3 inertia(0, 0, 0);
+        e.shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        body.forceActivationState(settings.sleeping ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        body.activate(true);
+        e.fixed = false;
+    }
+    void LoosenAll() {
+        if (fixedCount == 0) return;
+        for (auto& e : slots)
+            if (e) Loosen(*e);
+        fixedCount = 0;
+    }
+    bool AtRest(const btRigidBody& body) const {
+        return body.getLinearVelocity().length2() < settings.sleepLinear * settings.sleepLinear &&
+               body.getAngularVelocity().length2() < settings.sleepAngular * settings.sleepAngular;
+    }
+    /// True when a moving body touches a fixed one: the rest must take part again.
+    bool FixedBodyDisturbed() const {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const Entry* a = EntryOf(m->getBody0());
+            const Entry* b = EntryOf(m->getBody1());
+            if (!a || !b || a->fixed == b->fixed) continue;
+            const Entry& free = a->fixed ? *b : *a;
+            if (free.kind == Kind::Dynamic && !AtRest(*free.body)) return true;
+        }
+        return false;
+    }
+    /// The height of the lowest body that stirs a pile: held by game code, or moving while it
+    /// touches another dynamic body (a body falling alone or lying on the table stirs nothing).
+    float LowestStirring() const {
+        float lowest = BT_LARGE_FLOAT;
+        for (const int slot : held)
+            if (const Entry* e = slots[static_cast<std::size_t>(slot)].get(); e && e->kind == Kind::Dynamic)
+                lowest = std::min(lowest, static_cast<float>(e->body->getWorldTransform().getOrigin().y()));
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const Entry* a = EntryOf(m->getBody0());
+            const Entry* b = EntryOf(m->getBody1());
+            if (!a || !b || a->kind != Kind::Dynamic || b->kind != Kind::Dynamic || a->fixed || b->fixed) continue;
+            for (const Entry* e : {a, b})
+                if (!AtRest(*e->body))
+                    lowest = std::min(lowest, static_cast<float>(e->body->getWorldTransform().getOrigin().y()));
+        }
+        return lowest;
+    }
+    /// Bodies at rest far below whatever stirs their pile (a held body, one moving on the others)
+    /// are fixed, and when nothing stirs it, those that have rested as long as Bullet waits
+    /// before sleeping: a tower's rows that a pull or a landing elsewhere leaves standing stop
+    /// costing solver rows, though the tower as a whole never rests long enough to sleep. They
+    /// come loose the moment a body touching them moves, a stir comes near, a body goes, or game
+    /// code moves one of them.
+    void FixFarBelow() {
+        if (settings.fixBelow <= 0) return;
+        const float stirring = LowestStirring();
+        held.clear();
+        if (FixedBodyDisturbed()) {
+            LoosenAll();
+            return;
+        }
+        const float limit = stirring == BT_LARGE_FLOAT ? BT_LARGE_FLOAT : stirring - settings.fixBelow;
+        fixedCount = 0;
+        for (auto& slot : slots) {
+            Entry* e = slot.get();
+            if (!e || e->kind != Kind::Dynamic || !e->collider || !e->gravity) continue;
+            btRigidBody& body = *e->body;
+            const bool below = body.getWorldTransform().getOrigin().y() < limit;
+            const bool rested = stirring != BT_LARGE_FLOAT || body.getDeactivationTime() >= gDeactivationTime;
+            if (e->fixed && !below)
+                Loosen(*e);
+            else if (!e->fixed && below && rested && body.isActive() && AtRest(body))
+                Fix(*e);
+            fixedCount += e->fixed;
+        }
+    }
+
     void ApplyGravity(Entry& e) {
+        Loosen(e);
         e.gravity = e.rigidBody->useGravity;
         if (e.kind != Kind::Dynamic) return;
         btRigidBody& body = *e.body;
@@ -466,7 +581,9 @@ struct BulletPhysics::Impl {
     }
 
     void Step(float dt) {
+        impacts.clear();
         Sync();
+        FixFarBelow();
         const double step = settings.fixedStep;
         pendingTime += dt;
         int steps = 0;
@@ -504,7 +621,7 @@ struct BulletPhysics::Impl {
     }()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    BottomUpSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<Entry>> slots;  // creation order keeps runs reproducible
@@ -512,6 +629,10 @@ struct BulletPhysics::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::unordered_map<const GameObject*, std::uint32_t> byObject;
     std::vector<Started> started;
+    std::vector<int> held;       // slots of dynamic bodies game code moved since the last step
+    std::size_t fixedCount = 0;  // bodies FixFarBelow made static
+    float impactSpeed = 0;       // 0: no impacts kept
+    std::vector<Impact> impacts;
     std::map<std::array<float, 3>, std::weak_ptr<btCollisionShape>> boxes;  // by half extents
     std::size_t liveBoxesAtPrune = 0;
     double pendingTime = 0;
@@ -580,6 +701,10 @@ void BulletPhysics::FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out,
 
 const PhysicsSettings& BulletPhysics::Settings() const { return impl_->settings; }
 
+void BulletPhysics::WatchImpacts(float minSpeed) { impl_->impactSpeed = minSpeed > 0 ? minSpeed : 0; }
+
+const std::vector<Impact>& BulletPhysics::Impacts() const { return impl_->impacts; }
+
 void BulletPhysics::Refresh(GameObject& object, const Component* leaving) { impl_->Refresh(object, leaving); }
 
 Vec3 BulletPhysics::Velocity(const GameObject& object) const {
@@ -590,6 +715,7 @@ Vec3 BulletPhysics::Velocity(const GameObject& object) const {
 void BulletPhysics::SetVelocity(const GameObject& object, Vec3 velocity) {
     Entry* e = impl_->Find(object);
     if (!e || e->kind != Kind::Dynamic) return;
+    impl_->Loosen(*e);
     e->body->setLinearVelocity(ToBt(velocity));
     e->body->activate(true);
     e->velocitySet = true;
@@ -603,6 +729,7 @@ Vec3 BulletPhysics::AngularVelocity(const GameObject& object) const {
 void BulletPhysics::SetAngularVelocity(const GameObject& object, Vec3 velocity) {
     Entry* e = impl_->Find(object);
     if (!e || e->kind != Kind::Dynamic) return;
+    impl_->Loosen(*e);
     e->body->setAngularVelocity(ToBt(velocity));
     e->body->activate(true);
     e->velocitySet = true;
@@ -615,7 +742,9 @@ bool BulletPhysics::IsSleeping(const GameObject& object) const {
 
 void BulletPhysics::WakeUp(const GameObject& object) {
     Entry* e = impl_->Find(object);
-    if (e && e->kind == Kind::Dynamic) e->body->activate(true);
+    if (!e || e->kind != Kind::Dynamic) return;
+    impl_->Loosen(*e);
+    e->body->activate(true);
 }
 
 }  // namespace st

@@ -21,10 +21,15 @@ class Component;
 class World;
 
 struct PhysicsSettings {
-    /// 1/240 s with 20 solver iterations keeps a 48-stick tower within 1 mm for a minute. At
-    /// 1/120 s the tower sinks 2 mm into itself whatever the iterations or warm start short of 40.
+    /// 1/240 s with 10 solver iterations, contacts solved from the lowest up, keeps a 48-stick
+    /// tower within 1 mm for a minute (in Bullet's order it takes 20). At 1/120 s it sinks 1 mm
+    /// even with 30; pushing contacts apart harder than Bullet's 0.2 holds it but makes a
+    /// tower that is being pulled at fall far sooner.
     float fixedStep = 1.0f / 240.0f;
-    int solverIterations = 20;
+    int solverIterations = 10;
+    /// Bodies at rest lower by more than this than a body that game code holds, or one moving on
+    /// others, are static until something touching them moves (0: never). Two rows of the tower.
+    float fixBelow = 1.6f;
     /// A frame longer than this many fixed steps drops the rest of its time.
     int maxStepsPerFrame = 16;
     /// Off keeps every body awake (for measuring drift).
@@ -39,6 +44,12 @@ struct PhysicsStats {
     std::size_t colliders = 0;  // live box colliders in the physics world
     std::size_t bodies = 0;     // rigid bodies, kinematic ones included
     std::size_t awake = 0;      // dynamic bodies not asleep
+};
+
+/// Where two bodies met hard, and how fast they came together (units per second).
+struct Impact {
+    Vec3 point;
+    float speed = 0;
 };
 
 /// A body found amiss by BulletPhysics::FindStrays.
@@ -68,6 +79,12 @@ public:
     /// none is found.
     void FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out, bool all = true) const;
     const PhysicsSettings& Settings() const;
+    /// From the next step on, keeps the contacts that begin at `minSpeed` or faster (0 keeps none),
+    /// at most kMaxImpacts a frame: what effects show where things hit.
+    void WatchImpacts(float minSpeed);
+    static constexpr std::size_t kMaxImpacts = 32;
+    /// This frame's, in the order they began.
+    const std::vector<Impact>& Impacts() const;
 
     // For RigidBody and BoxCollider. `leaving` is a component whose disable hook is running.
     void Refresh(GameObject& object, const Component* leaving = nullptr);

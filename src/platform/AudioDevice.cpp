@@ -57,6 +57,18 @@ void AudioDevice::Click() {
     SDL_UnlockAudioDevice(device_);
 }
 
+void AudioDevice::Chime(int step) {
+    SDL_LockAudioDevice(device_);
+    mixer_->Play(ChimeFor(step), kChimeGain);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void AudioDevice::Fanfare() {
+    SDL_LockAudioDevice(device_);
+    mixer_->Play(fanfare_, kFanfareGain);
+    SDL_UnlockAudioDevice(device_);
+}
+
 int AudioDevice::Voices() const {
     SDL_LockAudioDevice(device_);
     const int n = mixer_->Voices();

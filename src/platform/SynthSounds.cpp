@@ -98,6 +98,37 @@ std::vector<float> SynthClick(int sampleRate) {
     return s;
 }
 
+std::vector<float> SynthChime(int sampleRate, int semitones) {
+    // A tuned bar: the fundamental rings, its overtone at four times dies in a blink and gives the strike.
+    const float pitch = 660.0f * std::exp2(static_cast<float>(semitones) / 12.0f);
+    std::vector<float> s =
+        Modal(sampleRate, 0.6f, pitch, {{1.0f, 1.0f, 0.22f}, {2.0f, 0.25f, 0.08f}, {4.0f, 0.3f, 0.02f}});
+    Ramp(s, sampleRate, 0.002f, 0.05f);
+    Normalise(s);
+    return s;
+}
+
+int ChimeSemitones(int step) {
+    static constexpr int kScale[kChimeSteps] = {0, 2, 4, 7, 9, 12, 14, 16};
+    return kScale[std::clamp(step, 0, kChimeSteps - 1)];
+}
+
+std::vector<float> SynthFanfare(int sampleRate) {
+    constexpr int kNotes[] = {0, 4, 7, 12};
+    constexpr float kGap = 0.09f;  // seconds between notes
+    const auto gap = static_cast<std::size_t>(kGap * static_cast<float>(sampleRate));
+    std::vector<float> s;
+    for (std::size_t i = 0; i < std::size(kNotes); ++i) {
+        const std::vector<float> note = SynthChime(sampleRate, kNotes[i] + 7);
+        const std::size_t at = i * gap;
+        if (s.size() < at + note.size()) s.resize(at + note.size(), 0.0f);
+        const float loudness = i + 1 == std::size(kNotes) ? 1.0f : 0.7f;
+        for (std::size_t k = 0; k < note.size(); ++k) s[at + k] += loudness * note[k];
+    }
+    Normalise(s);
+    return s;
+}
+
 float KnockGain(float impactSpeed) {
     if (!(impactSpeed > kKnockMinSpeed)) return 0;
     constexpr float kFullSpeed = 6.0f;

@@ -14,6 +14,17 @@ std::vector<float> SynthKnock(int sampleRate, float pitch, std::uint32_t seed);
 /// A soft, short tick for a UI control.
 std::vector<float> SynthClick(int sampleRate);
 
+/// A struck bar's bright note, `semitones` above the lowest chime: a good move's reward.
+std::vector<float> SynthChime(int sampleRate, int semitones);
+/// The chime's step `step` of a run (0 first): up a major pentatonic scale, the top held from kChimeSteps on.
+int ChimeSemitones(int step);
+inline constexpr int kChimeSteps = 8;
+inline constexpr float kChimeGain = 0.5f;  // under a hard knock: a reward, not an alarm
+
+/// Four chimes rising up a major chord, the last left to ring: a best score beaten.
+std::vector<float> SynthFanfare(int sampleRate);
+inline constexpr float kFanfareGain = 0.6f;
+
 /// Gain of a knock for an impact speed in units per second: 0 up to kKnockMinSpeed, rising
 /// to 1 at 6 (a stick dropped from about two units; one pulled off a high row lands faster).
 float KnockGain(float impactSpeed);

@@ -1,8 +1,8 @@
 #include "render/GlRenderer.h"
 
-#include <algorithm>
 #include <memory>
 
+#include "render/Fxaa.h"
 #include "render/Gl.h"
 #include "render/ProceduralTextures.h"
 #include "render/SceneRenderer.h"
@@ -12,41 +12,37 @@
 
 namespace st {
 
-namespace {
-// Samples a pixel of the renderer's own framebuffer: smooth edges at a cost that llvmpipe bears.
-constexpr int kSamples = 4;
-}  // namespace
-
 struct GlRenderer::Impl {
     bool own = true;  // the frame is kept in a framebuffer of its own, or it ends in the window's (0)
     int width = 1, height = 1;
-    // The 3D pass is drawn with multisampling where the context offers it, then resolved into
-    // `resolved`, which takes the UI and which screenshots read and Present copies. A window that
-    // multisamples itself is drawn into straight (framebuffer 0); one that does not, as llvmpipe's
-    // do not, gets the same frame as a framebuffer of its own, copied into it at the end.
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    GLuint resolved = 0, resolvedColor = 0;
-    int samples = 0;
+    // The scene is drawn into `framebuffer`, whose colour is a texture, and smoothed from there
+    // into `smoothed` (FXAA), which takes the UI and which screenshots read and Present copies. A
+    // window that multisamples itself (the page's canvas) is drawn into straight (both 0); one that
+    // does not, as llvmpipe's do not, gets the same frame as a framebuffer of its own, copied into
+    // it at the end.
+    GLuint framebuffer = 0, sceneColor = 0, depth = 0;
+    GLuint smoothed = 0, smoothedColor = 0;
     std::string debugText;
     long long frames = 0;
     // Made at the first frame that shows the scene: a start on the home page needs none.
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<Fxaa> fxaa;
     UiRenderer ui;
 
     ~Impl() { Release(); }
     void Release() {
-        if (resolved == framebuffer) resolved = 0;
-        for (GLuint* f : {&framebuffer, &resolved})
+        for (GLuint* f : {&framebuffer, &smoothed})
             if (*f) glDeleteFramebuffers(1, f);
-        for (GLuint* r : {&color, &depth, &resolvedColor})
+        for (GLuint* r : {&depth, &smoothedColor})
             if (*r) glDeleteRenderbuffers(1, r);
-        framebuffer = color = depth = resolved = resolvedColor = 0;
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        framebuffer = sceneColor = depth = smoothed = smoothedColor = 0;
     }
-    static GLuint Renderbuffer(GLenum format, int sampleCount, int w, int h) {
+    static GLuint Renderbuffer(GLenum format, int w, int h) {
         GLuint id = 0;
         glGenRenderbuffers(1, &id);
         glBindRenderbuffer(GL_RENDERBUFFER, id);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         return id;
     }
     void Allocate() {
@@ -57,39 +53,31 @@ struct GlRenderer::Impl {
             glGetIntegerv(GL_SAMPLES, &windowSamples);
             if (windowSamples > 1) return;
         }
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(kSamples, static_cast<int>(most));
-        if (samples < 2) samples = 0;
+        if (!fxaa) fxaa = std::make_unique<Fxaa>();
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        color = Renderbuffer(GL_RGBA8, samples, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        depth = Renderbuffer(GL_DEPTH_COMPONENT24, samples, width, height);
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        depth = Renderbuffer(GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (samples == 0) {
-            resolved = framebuffer;
-            return;
-        }
-        glGenFramebuffers(1, &resolved);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
-        resolvedColor = Renderbuffer(GL_RGBA8, 0, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    }
-    void Resolve() const {
-        if (resolved == framebuffer) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        glGenFramebuffers(1, &smoothed);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothed);
+        smoothedColor = Renderbuffer(GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smoothedColor);
     }
     void CopyToWindow() const {
-        if (!resolved) return;  // drawn there straight
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        if (!smoothed) return;  // drawn there straight
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothed);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 };
 
@@ -115,21 +103,26 @@ void GlRenderer::Render(const World& world, const Overlay& overlay) {
     // The scene's textures are made once the first frame is out, so that they do not hold it up;
     // a first frame that shows the scene makes them itself.
     if (r.frames++ == 1) StartProceduralPrefetch();
-    glBindFramebuffer(GL_FRAMEBUFFER, r.framebuffer);
+    const bool sceneShown = !r.ui.HidesScene(world, r.width, r.height);
+    // A frame the UI covers whole needs no smoothing: it is drawn where the UI goes.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneShown ? r.framebuffer : r.smoothed);
     glViewport(0, 0, r.width, r.height);
     const Camera* camera = world.MainCamera();
     const Color sky = camera ? camera->background : Color{0, 0, 0, 1};
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!r.ui.HidesScene(world, r.width, r.height)) {
+    if (sceneShown) {
         if (!r.scene) r.scene = std::make_unique<SceneRenderer>();
         r.scene->DrawBackdrop(world, r.width, r.height);
         r.ui.DrawBackground(world, r.width, r.height, stats_);
         glDisable(GL_BLEND);  // the 3D pass draws opaque
         r.scene->Draw(world, r.width, r.height, stats_);
+        // The UI smooths its own edges: it is drawn after, over the smoothed scene.
+        if (r.smoothed) {
+            glBindFramebuffer(GL_FRAMEBUFFER, r.smoothed);
+            r.fxaa->Draw(r.sceneColor, r.width, r.height);
+        }
     }
-    // The UI smooths its own edges: it is drawn after the resolve, at one sample a pixel.
-    r.Resolve();
     r.ui.Draw(world, r.width, r.height, stats_);
     r.ui.DrawOverlay(overlay, r.width, r.height, stats_);
     r.ui.DrawDebugText(r.debugText, r.width, r.height, stats_);
@@ -144,7 +137,7 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int& width, int& height) const 
     width = impl_->width;
     height = impl_->height;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->own ? impl_->resolved : 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->own ? impl_->smoothed : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL's rows run bottom to top.

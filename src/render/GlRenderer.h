@@ -1,11 +1,11 @@
 #pragma once
 // Draws the world with OpenGL ES 3.0 (or 3.3 core): the room's backdrop from the camera's colour,
 // the UI under "BackgroundCanvas", the 3D scene from the main camera, the UI under "Canvas", then
-// the overlay. Each frame goes to a framebuffer of its own, the 3D part multisampled (4x where the
-// context offers it), that is then copied to the window, so the last frame can always be read back
-// (screenshots); or, for a window that has a depth buffer and wants no screenshot, straight into
-// the window where it smooths edges itself (the page's canvas), else through that framebuffer too.
-// Needs the context current on the calling thread for its whole life.
+// the overlay. Each frame goes to a framebuffer of its own, the 3D part's edges smoothed (FXAA),
+// that is then copied to the window, so the last frame can always be read back (screenshots); or,
+// for a window that has a depth buffer and wants no screenshot, straight into the window where it
+// multisamples itself (the page's canvas), else through that framebuffer too. Needs the context
+// current on the calling thread for its whole life.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -97,7 +97,8 @@ Mat4 ModelMatrix(const Transform& transform) {
 Mat4 CameraViewProjection(const Camera& camera, float width, float height) {
     const Transform& t = camera.transform();
     const float aspect = height > 0 ? width / height : 1.0f;
-    return Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+    // The field of view that picking uses, so that a press lands on what is drawn there.
+    return Mat4::Perspective(camera.VerticalFieldOfView({width, height}), aspect, camera.nearClip, camera.farClip) *
            Mat4::ViewOf(t.Position(), t.Rotation());
 }
 

@@ -256,7 +256,10 @@ void main() {
     // seen nearly edge on, so that its far side meets the room softly in a low view too.
     float rim = uReceiver * max(smoothstep(0.3, 0.88, length(p.xz) / min(size.x, size.z)),
                                 1.0 - smoothstep(0.03, 0.16, dot(toEye, vNormal)));
-    fragColor = vec4(mix(color * Vignette(at), Backdrop(at), max(fog * fog, rim)), 1.0);
+    float fade = max(fog * fog, rim);
+    color *= Vignette(at);
+    if (fade > 0.0) color = mix(color, Backdrop(at), fade);
+    fragColor = vec4(color, 1.0);
 }
 )";
 

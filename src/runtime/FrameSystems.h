@@ -1,7 +1,8 @@
 #pragma once
 // The parts of a frame that the world delegates: the user interface takes pointer presses
 // first, and hears their releases; physics picks what the UI did not take and steps the bodies; the renderer draws the
-// frame at its end; sounds play what the others report. Each may be absent (headless runs).
+// frame at its end; sounds play what the others report, and vibration buzzes. Each may be absent
+// (headless runs).
 #include "runtime/Camera.h"
 #include "runtime/Input.h"
 
@@ -47,6 +48,18 @@ public:
     virtual void Knock(float impactSpeed) = 0;
     /// A UI control was pressed.
     virtual void Click() = 0;
+    /// A bright note for a good move; each `step` up is a note higher, for a run of them.
+    virtual void Chime(int /*step*/) {}
+    /// A best score beaten.
+    virtual void Fanfare() {}
+};
+
+/// The device's vibration, where it has one (a phone's browser); the desktop has none.
+class VibrationSystem {
+public:
+    virtual ~VibrationSystem() = default;
+    /// One buzz of `milliseconds`, in place of any still going.
+    virtual void Vibrate(int milliseconds) = 0;
 };
 
 }  // namespace st

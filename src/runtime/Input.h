@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/DragScale.h"
 #include "runtime/Math.h"
 
 namespace st {
@@ -30,8 +31,9 @@ public:
     Vec2 ReleasePosition() const { return releasedAt_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     Vec2 MousePosition() const { return pointer_; }
-    /// "Mouse X" and "Mouse Y": pointer movement since the last frame, scaled so that half
-    /// the screen's width is 45 units; other names read 0.
+    /// "Mouse X" and "Mouse Y": pointer movement since the last frame, in the units of the
+    /// DragScale of the last press (half the screen's shorter side is 45 of them, more near an
+    /// edge); other names read 0.
     float GetAxis(std::string_view name) const;
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
@@ -55,7 +57,8 @@ private:
     Vec2 screen_{540, 960};
     Vec2 pointer_{};
     Vec2 releasedAt_{};
-    Vec2 delta_{};
+    Vec2 axes_{};  // this frame's "Mouse X" and "Mouse Y"
+    DragScale drag_;
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, picks_ = false;
     std::vector<Touch> touches_;
     Quat gyro_{};

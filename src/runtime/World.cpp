@@ -38,6 +38,7 @@ Input& World::input() const { return runtime_->input(); }
 PreferenceStore& World::prefs() const { return runtime_->prefs(); }
 PlayerSettings& World::settings() const { return runtime_->settings(); }
 SoundSystem* World::Sounds() const { return runtime_->settings().Sound() ? sounds_ : nullptr; }
+VibrationSystem* World::Vibration() const { return runtime_->settings().Vibration() ? vibration_ : nullptr; }
 Random& World::random() const { return runtime_->random(); }
 MainThreadQueue& World::mainThread() const { return runtime_->mainThread(); }
 Vec2 World::ScreenSize() const { return runtime_->input().ScreenSize(); }

@@ -90,11 +90,15 @@ public:
     void SetRenderer(RenderSystem* renderer);
     /// Not owned, likewise.
     void SetSounds(SoundSystem* sounds) { sounds_ = sounds; }
+    /// Not owned, likewise.
+    void SetVibration(VibrationSystem* vibration) { vibration_ = vibration; }
     UiSystem* Ui() const { return ui_.get(); }
     PhysicsSystem* Physics() const { return physics_.get(); }
     RenderSystem* Renderer() const { return renderer_; }
     /// None while the player has turned sound off.
     SoundSystem* Sounds() const;
+    /// None where the device has none, and while the player has turned vibration off.
+    VibrationSystem* Vibration() const;
 
     /// The mesh renderers of shown objects, enabled ones only, in no fixed order.
     const std::vector<MeshRenderer*>& LiveRenderers() const { return liveRenderers_; }
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     RenderSystem* renderer_ = nullptr;
     SoundSystem* sounds_ = nullptr;
+    VibrationSystem* vibration_ = nullptr;
     std::vector<MeshRenderer*> liveRenderers_;
     Overlay overlay_;
     double time_ = 0;

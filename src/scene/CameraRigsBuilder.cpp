@@ -20,6 +20,7 @@ GameObject& MakeRig(World& world, GameObject& parent, const char* name, ARCamera
     auto& camera = rig.AddComponent<Camera>();
     camera.isMain = true;  // the switcher shows one rig at a time
     camera.fieldOfView = kDefaultFieldOfView;
+    camera.referenceAspect = kNarrowestFullHeightAspect;
     camera.background = {0.17f, 0.23f, 0.29f, 1};
     rig.AddComponent<Driver>().ARCamera = switcher;
     return rig;

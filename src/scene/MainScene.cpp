@@ -4,6 +4,7 @@
 #include "camera/ARCamera.h"
 #include "camera/OrbitView.h"
 #include "camera/ViewFollowsPlay.h"
+#include "classic/GamePage.h"
 #include "classic/PinchToZoom.h"
 #include "classic/SwipeToRotateV2.h"
 #include "classic/SwipeToTranslate.h"
@@ -15,6 +16,7 @@
 #include "scene/CameraVideoBuilder.h"
 #include "scene/ClassicBuilder.h"
 #include "scene/FadeBuilder.h"
+#include "scene/FeedbackBuilder.h"
 #include "scene/PagesBuilder.h"
 #include "scene/PromoBuilder.h"
 
@@ -32,6 +34,7 @@ void BuildMainScene(World& world, const SceneConfig& config) {
 
     Component* ads = config.buildAds ? config.buildAds(world) : nullptr;
     const PageRefs pages = BuildPages(world, tower, stick, &cameras, ads);
+    BuildFeedback(world, pages);
     BuildPromo(world, *pages.canvas, config.promoEndpoint);
     if (GameObject* presenter = world.Find("AdPresenter"))
         if (auto* p = presenter->GetComponent<AdPresenter>()) BuildAdScreens(world, *pages.canvas, *p);
@@ -53,7 +56,8 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     view.Control = control;
     view.Pivot = ViewPivot();
     follow.View = view;
-    follow.Pages = {pages.stack, pages.infinite};
+    follow.Pages = {pages.stack, pages.infinite, pages.game};
+    follow.FramedHeight = kFramedTowerHeight;
 }
 
 void RegisterMainScene(const SceneConfig& config) {

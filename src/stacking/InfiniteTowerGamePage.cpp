@@ -4,6 +4,8 @@
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "core/NewGameBookkeeping.h"
+#include "feedback/NewBestBadge.h"
+#include "feedback/TapHint.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
@@ -30,6 +32,7 @@ void InfiniteTowerGamePage::Start() {
 }
 
 void InfiniteTowerGamePage::DestroyGame() {
+    if (Hint) Hint->Hide();
     Destroy(world(), _stack);
     Destroy(world(), _currentStick);
     Destroy(world(), _fallingPart);
@@ -44,6 +47,7 @@ void InfiniteTowerGamePage::NewGame() {
     PaceInterstitial(world(), _pubCount, dynamic_cast<AdService*>(AdManager.Get()), false);
     _gameover = false;
     overNotified_ = false;
+    best_.Begin(world().prefs(), mode_);
     _topRowIndex = 2;
     _currentStickIndex = 0;
     Show(GameOverPopup, false);
@@ -78,6 +82,14 @@ void InfiniteTowerGamePage::CreateNewStick() {
         behaviour->side = p.side;
     }
     _currentStick = stick;
+    if (Hint) {
+        // The slot it is cut to, on top of the row below; the stack stands unturned.
+        const Vec2 centre = InfiniteTowerStickBehaviour::SlotCentre(p.side, _currentStickIndex);
+        const Vec3 size = stick.transform().LocalScale();
+        const float base = p.position.y - (size.y - TapHint::kThickness) / 2;
+        Hint->Aim(*_stack, {centre.x, base, centre.y}, Quat::Euler(0, p.yaw, 0),
+                  {InfiniteTowerStickBehaviour::kSlotLength, TapHint::kThickness, size.z});
+    }
     _currentStickIndex += 1;
 }
 
@@ -112,6 +124,7 @@ void InfiniteTowerGamePage::Tap() {
     _fallingPart = falling;
     behaviour->isFallingPart = false;
     if (behaviour->CutStick()) {
+        if (Hint) Hint->Learned();
         falling.SetActive(true);
         if (auto* piece = falling.GetComponent<InfiniteTowerStickBehaviour>()) {
             piece->isFallingPart = true;
@@ -132,11 +145,16 @@ void InfiniteTowerGamePage::GameOver() {
     Debug::Log("GameOver");
     Destroy(world(), _currentStick);
     _gameover = true;
+    best_.End(world().prefs(), _score);
+    if (Hint) Hint->Hide();
     if (GameOverScoreText) GameOverScoreText->text = std::to_string(_score);
+    if (GameOverBestText) GameOverBestText->text = BestScore::Caption(best_.Best());
     Show(GameOverPopup, true);
     // Each stick that reaches the table ends the game again; the game ends for its watcher once.
     if (!overNotified_) {
         overNotified_ = true;
+        if (NewBest) NewBest->Show(best_.NewBest());
+        if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kOverBuzzMs);
         NotifyGameOver(_score);
     }
 }
@@ -163,7 +181,9 @@ int InfiniteTowerGamePage::LiveSticks() const { return page_objects::CountUnder<
 
 std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
     if (!_stack) return std::nullopt;
-    return _stack->transform().Position().y + static_cast<float>(_topRowIndex) * 0.75f;
+    // Centred below the row being filled, which so shows in the upper half with the stack under it.
+    constexpr float kRowAboveCentre = 2.5f;
+    return _stack->transform().Position().y + static_cast<float>(_topRowIndex) * 0.75f - kRowAboveCentre;
 }
 
 int InfiniteTowerGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/IGamePage.h"
+#include "feedback/BestScore.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
@@ -15,6 +16,8 @@
 namespace st {
 
 class AdService;
+class NewBestBadge;
+class TapHint;
 
 class InfiniteTowerGamePage : public ComponentT<InfiniteTowerGamePage>, public IGamePage {
 public:
@@ -25,6 +28,7 @@ public:
     static constexpr int kSettledDepth = 8;
     /// A stick still moving faster than this (units per second) is left to come to rest first.
     static constexpr float kSettleSpeed = 0.5f;
+    static constexpr int kOverBuzzMs = 80;  // the game ending, on a device that vibrates
 
     // Set in the scene.
     Ref<GameObject> StackBasePrefab;
@@ -36,6 +40,11 @@ public:
     Ref<GameObject> TapObject;
     /// A component offering the ad service.
     Ref<Component> AdManager;
+    /// The caption under the popup's score, which names the best score too; the moment of a new one.
+    Ref<Text> GameOverBestText;
+    Ref<NewBestBadge> NewBest;
+    /// The first-time hint; none shows nothing.
+    Ref<TapHint> Hint;
 
     Ref<GameObject> _stack;
     Ref<GameObject> _currentStick;
@@ -83,6 +92,7 @@ private:
 
     std::string mode_ = kMode;
     bool overNotified_ = false;
+    BestScore best_;
 };
 
 }  // namespace st

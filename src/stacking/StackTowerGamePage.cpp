@@ -5,6 +5,8 @@
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
 #include "core/NewGameBookkeeping.h"
+#include "feedback/PerfectFlash.h"
+#include "feedback/TapHint.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
@@ -101,6 +103,9 @@ void StackTowerGamePage::NewGame() {
 
     _gameover = _gameStopped = _retried = false;
     overNotified_ = false;
+    streak_ = {};
+    if (Perfect) Perfect->Clear();
+    best_.Begin(world().prefs(), mode_);
     _topRowIndex = 2;
     _currentStickIndex = 0;
     if (popup) {
@@ -158,6 +163,20 @@ void StackTowerGamePage::CreateNewStick() {
     if (auto* collider = stick.GetComponent<BoxCollider>()) collider->SetEnabled(false);
     _currentStick = stick;
     ++_topRowIndex;
+    AimHint();
+}
+
+void StackTowerGamePage::AimHint() {
+    if (!Hint) return;
+    // The top of what the tap measures against: the stick below, or the stack's own block.
+    Transform* block = _stack->transform().Find("StackBlock");
+    GameObject* below = _previousStick.Get();
+    if (below && below->IsDestroyed()) below = nullptr;  // an earlier game's, gone at the end of the frame
+    GameObject* anchor = below ? below : block ? &block->gameObject() : nullptr;
+    if (!anchor) return;
+    const Vec3 size = anchor->transform().LocalScale();
+    Hint->Aim(*anchor, {0, (size.y + TapHint::kThickness) / 2, 0}, Quat::Identity(),
+              {size.x, TapHint::kThickness, size.z});
 }
 
 void StackTowerGamePage::Tap() {
@@ -176,7 +195,10 @@ void StackTowerGamePage::Tap() {
     _fallingPart = falling;
 
     behaviour->isFallingPart = false;
+    const float offset = behaviour->Offset(_previousStick.Get());
     if (behaviour->CutStick(_previousStick.Get())) {
+        if (const int run = streak_.Kept(offset); run > 0 && Perfect) Perfect->Show(run);
+        if (Hint) Hint->Learned();
         // Taken at the end of the frame: the next stick, copied from this one, still gets the body.
         if (auto* body = current.GetComponent<RigidBody>()) current.RemoveComponent(*body);
         keptColliders_.emplace_back(current);
@@ -195,6 +217,9 @@ void StackTowerGamePage::Tap() {
         ++_score;
         if (ScoreText) ScoreText->text = std::to_string(_score);
     } else {
+        streak_.Missed();
+        if (Perfect) Perfect->Clear();
+        if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kMissBuzzMs);
         if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = true;
         behaviour->DisappearAfterDelay(0.5f);
         _gameStopped = true;
@@ -209,6 +234,8 @@ void StackTowerGamePage::GameOver() {
     LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
     Destroy(world(), _currentStick);
     _gameover = true;
+    best_.End(world().prefs(), _score);
+    if (Hint) Hint->Hide();
     if (_retried)
         DisplayGameOverPopup();
     else
@@ -258,6 +285,7 @@ void StackTowerGamePage::DisplayGameOverPopup() {
     Show(RetryPopup, false);
     if (IGameOverPopup* popup = Popup()) {
         popup->SetScore(_score);
+        popup->SetBest(best_.Best(), best_.NewBest());
         popup->Display();
     }
     if (!overNotified_) {
@@ -274,6 +302,8 @@ void StackTowerGamePage::Restart() {
 void StackTowerGamePage::Clean() {
     Show(HomeButton, false);
     DestroyGame();
+    if (Hint) Hint->Hide();
+    if (Perfect) Perfect->Clear();
     if (IGameOverPopup* popup = Popup()) popup->Hide();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/IGamePage.h"
+#include "feedback/BestScore.h"
+#include "feedback/DropStreak.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
@@ -17,11 +19,14 @@ namespace st {
 
 class AdService;
 class IGameOverPopup;
+class PerfectFlash;
+class TapHint;
 
 class StackTowerGamePage : public ComponentT<StackTowerGamePage>, public IGamePage {
 public:
     static constexpr const char* kMode = "stack_tower";
     static constexpr float kStackDrop = 0.63f;  // per tap; rows are 0.75 apart
+    static constexpr int kMissBuzzMs = 80;      // a stick that misses, on a device that vibrates
 
     // Set in the scene.
     Ref<GameObject> StackBasePrefab;
@@ -39,6 +44,9 @@ public:
     /// The table: carried down with the stack's glide so that the stack keeps standing on it,
     /// and put back when the game is tidied away.
     Ref<GameObject> Ground;
+    /// Praise for perfect drops, and the first-time hint; none shows nothing.
+    Ref<PerfectFlash> Perfect;
+    Ref<TapHint> Hint;
 
     Ref<GameObject> _stack;
     Ref<GameObject> _currentStick;
@@ -88,6 +96,8 @@ public:
 
 private:
     void CreateNewStick();
+    /// The first-time hint onto what the sliding stick is measured against.
+    void AimHint();
     void GameOver();
     void DestroyGame();
     AdService* Ads() const;
@@ -106,6 +116,8 @@ private:
     // Counts games started and left: an ad's callback for an earlier one finds it changed.
     int session_ = 0;
     bool overNotified_ = false;
+    DropStreak streak_;
+    BestScore best_;
 };
 
 }  // namespace st

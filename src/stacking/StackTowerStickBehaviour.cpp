@@ -27,14 +27,22 @@ Vec3 StackTowerStickBehaviour::InStack(const Transform& t) const {
     return stack ? stack->InverseTransformPoint(t.Position()) : t.Position();
 }
 
-bool StackTowerStickBehaviour::CutStick(const GameObject* previousStick) {
+StackTowerStickBehaviour::Measure StackTowerStickBehaviour::MeasureAgainst(const GameObject* previousStick) const {
     const bool below = previousStick && !previousStick->IsDestroyed();
     const Vec3 p = below ? InStack(previousStick->transform()) : Vec3{};
     const float length = below ? previousStick->transform().LocalScale().z : kNoneLength;
     const Vec3 c = transform().LocalPosition();
     const float ex = c.x - p.x, ez = c.z - p.z;
     const bool alongZ = side == 1;
-    const float offset = alongZ ? ez : ex;
+    return {p, length, c, ex, ez, alongZ, alongZ ? ez : ex};
+}
+
+float StackTowerStickBehaviour::Offset(const GameObject* previousStick) const {
+    return MeasureAgainst(previousStick).offset;
+}
+
+bool StackTowerStickBehaviour::CutStick(const GameObject* previousStick) {
+    const auto [p, length, c, ex, ez, alongZ, offset] = MeasureAgainst(previousStick);
     const float d = std::fabs(offset) / length;
     if (!(d < 1)) {
         if (!alongZ) Debug::Log("BOOOOOOOM");

@@ -29,6 +29,9 @@ public:
     /// the stick is the kept piece or, with isFallingPart, the overhang; false on a miss, which
     /// changes nothing.
     bool CutStick(const GameObject* previousStick);
+    /// How far the stick stands off `previousStick` along its slide axis, signed, as CutStick
+    /// measures it: the length that would be cut off.
+    float Offset(const GameObject* previousStick) const;
     /// Removes the stick once `time` seconds of game time have passed, even while disabled.
     void DisappearAfterDelay(float time);
 
@@ -37,6 +40,16 @@ private:
     void Disappear();
     // Where `t` is in the coordinates of this stick's parent, the stack.
     Vec3 InStack(const Transform& t) const;
+    // The stick against the one below, in stack coordinates.
+    struct Measure {
+        Vec3 below;    // the centre measured against
+        float length;  // along the measured axis
+        Vec3 centre;   // this stick's
+        float ex, ez;  // this stick's centre less the one below's
+        bool alongZ;
+        float offset;  // ex or ez, on the measured axis
+    };
+    Measure MeasureAgainst(const GameObject* previousStick) const;
 };
 
 }  // namespace st

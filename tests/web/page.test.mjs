@@ -75,6 +75,8 @@ try {
   const finger = (type, [x, y]) =>
     touch.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
   const { from, to } = game.stick;
+  for (const [x, y] of [from, to])
+    assert.ok(x >= 0 && x <= 390 && y >= 0 && y <= 844, `the drag from ${from} to ${to} stays on the screen`);
   await finger("touchStart", from);
   const steps = 60;
   for (let i = 1; i <= steps; ++i) {
@@ -85,6 +87,7 @@ try {
   await finger("touchEnd", to);
   game = await waitFor("the score to count the stick", probe, (p) => p.score >= 1, 30000);
   assert.equal(game.over, false, "one careful pull does not end the game");
+  assert.equal(game.score, 1, "one stroke, one stick");
   await page.screenshot({ path: screenshot });
   console.log(`pulled a stick of row ${game.stick ? game.stick.row : "?"}: score ${game.score}`);
 

@@ -18,8 +18,6 @@
 namespace st {
 
 namespace {
-constexpr float kPullUnits = 5.0f;  // far enough that the stick falls clear of the tower
-
 struct Css {
     Vec2 css, pixels;
     nlohmann::json operator()(Vec2 p) const {
@@ -47,7 +45,7 @@ nlohmann::json StickPull(World& world, GamePage& page, const Css& css) {
         for (GameObject* edge : row.edges) {
             const auto aim = AimAtStick(world, page.Tower->transform(), *edge);
             if (!aim) continue;
-            return {{"row", r}, {"from", css(aim->press)}, {"to", css(aim->press + aim->pixelsPerUnit * kPullUnits)}};
+            return {{"row", r}, {"from", css(aim->press)}, {"to", css(aim->press + aim->pixelsPerUnit * kFullPull)}};
         }
     }
     return {};

@@ -17,6 +17,7 @@
 #include "app/GameSession.h"
 #include "app/web/PageProbe.h"
 #include "platform/AudioDevice.h"
+#include "platform/Vibrator.h"
 #include "platform/Window.h"
 #include "render/GlRenderer.h"
 #include "render/ProceduralTextures.h"
@@ -36,6 +37,7 @@ struct WebGame {
     std::unique_ptr<st::Window> window;
     std::unique_ptr<st::GlRenderer> renderer;
     std::unique_ptr<st::AudioDevice> audio;
+    std::unique_ptr<st::VibrationSystem> vibration;
     std::unique_ptr<st::GameSession> session;
     st::DevOverlay devOverlay;
     double last = 0;
@@ -181,9 +183,11 @@ void StartGame(WebGame& game) {
         game.audio = st::AudioDevice::Open({}, noAudio);
         if (!game.audio) std::cerr << "sticktower: " << noAudio << '\n';
     }
+    game.vibration = st::OpenVibration();
     st::SessionSystems systems;
     systems.renderer = game.renderer.get();
     systems.sounds = game.audio.get();
+    systems.vibration = game.vibration.get();
     game.session = std::make_unique<st::GameSession>(game.options, kDataDir, systems);
     st::Debug::Log("Window: " + st::LogText(game.window->ContextDescription()));
     st::Window& window = *game.window;

@@ -86,6 +86,10 @@ void AudioDevice::Knock(float impactSpeed) {
 
 void AudioDevice::Click() { mixer_->Play(click_, kClickGain); }
 
+void AudioDevice::Chime(int step) { mixer_->Play(ChimeFor(step), kChimeGain); }
+
+void AudioDevice::Fanfare() { mixer_->Play(fanfare_, kFanfareGain); }
+
 int AudioDevice::Voices() const { return mixer_->Voices(); }
 
 }  // namespace st
