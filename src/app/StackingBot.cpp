@@ -34,8 +34,8 @@ void StackingBot::Tap(World& world, Input& input) {
     cooldown_ = 3;
 }
 
-float StackingBot::Aim(const void* stick, float length, int score) {
-    if (stick != aimedAt_) {
+float StackingBot::Aim(const Ref<GameObject>& stick, float length, int score) {
+    if (aimedAt_ != stick) {
         aimedAt_ = stick;
         // Never the first of a game: every game scores.
         aim_ = score > 0 && random_.Value() < kOnPurposeLate
@@ -95,7 +95,7 @@ void StackingBot::PlayStack(World& world, Input& input) {
     const float length = below ? below->transform().LocalScale().z : StackTowerStickBehaviour::kNoneLength;
     const float offset = behaviour->side == 1 ? at.z - p.z : at.x - p.x;
     // The slide covers 0.1 a frame: stop within half of that of the aim.
-    if (std::fabs(offset - Aim(&stick, length, page->Score())) < 0.06f) Tap(world, input);
+    if (std::fabs(offset - Aim(page->_currentStick, length, page->Score())) < 0.06f) Tap(world, input);
 }
 
 void StackingBot::PlayInfinite(World& world, Input& input) {
@@ -110,7 +110,7 @@ void StackingBot::PlayInfinite(World& world, Input& input) {
     const Vec2 c = InfiniteTowerStickBehaviour::SlotCentre(behaviour->side, behaviour->rowPosition);
     const Vec3 at = stick.transform().Position();
     const float offset = Dot(Vec3{at.x - c.x, 0, at.z - c.y}, stick.transform().Right());
-    if (std::fabs(offset - Aim(&stick, InfiniteTowerStickBehaviour::kSlotLength, page->Score())) < 0.05f)
+    if (std::fabs(offset - Aim(page->_currentStick, InfiniteTowerStickBehaviour::kSlotLength, page->Score())) < 0.05f)
         Tap(world, input);
 }
 

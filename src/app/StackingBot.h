@@ -5,9 +5,11 @@
 // enough games have ended. Feed() runs before each frame.
 #include <cstdint>
 
+#include "runtime/GameObject.h"
 #include "runtime/Input.h"
 #include "runtime/Math.h"
 #include "runtime/Random.h"
+#include "runtime/Ref.h"
 
 namespace st {
 
@@ -36,7 +38,7 @@ private:
     // The player ends a game at its popup: counts it, then restarts or stops.
     void GameEnded(World& world, Input& input, const char* restart);
     // Where along its slide the player means to stop the next stick, drawn once per stick.
-    float Aim(const void* stick, float length, int score);
+    float Aim(const Ref<GameObject>& stick, float length, int score);
 
     Options options_;
     Random random_;
@@ -46,7 +48,9 @@ private:
     bool overSeen_ = false;
     int cooldown_ = 0;
     const char* waiting_ = "a game page";
-    const void* aimedAt_ = nullptr;
+    // A handle, not an address: a new stick may take the place in memory of one just destroyed,
+    // and must still get an aim of its own.
+    Ref<GameObject> aimedAt_;
     float aim_ = 0;
     Vec2 pointer_{};
 };
