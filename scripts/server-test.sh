@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the online-play server's tests (server/test, with node's test runner): the match rules and
 # message checks, whole games through two processes sharing a Redis, hostile clients, faults, the
-# turn clock and reconnection. Each test file starts the Redis and server processes it needs on
+# turn clock and reconnection, and the boards: real games of the built-in player recorded and
+# replayed by the game ($ST_GAME, else build/test/sticktower, else build/release/sticktower, built
+# when missing). Each test file starts the Redis and server processes it needs on
 # free loopback ports and stops them. Installs what is missing first (server/install.sh).
 #   bash scripts/server-test.sh [FILE...]     (files relative to server/, default: all of test/)
 set -euo pipefail
@@ -11,5 +13,5 @@ cd "$root/server"
 if [ $# -eq 0 ]; then
   set -- test/*.test.js
 fi
-# The whole suite takes well under a minute; the cap only stops a run that hangs.
-exec timeout --kill-after=10 300 node --test --test-timeout=120000 "$@"
+# The whole suite takes about a minute (the boards replay real games); the cap only stops a run that hangs.
+exec timeout --kill-after=10 300 node --test --test-timeout=240000 "$@"

@@ -7,6 +7,8 @@
 # SIGTERM or Ctrl-C drains: no new rooms, running games may finish (ST_DRAIN_SECONDS, default
 # 120) or are told the server is going down; then Redis stops too.
 # The settings of server/src/settings.js can be given as ST_* variables (ST_TURN_SECONDS, ...).
+# The boards' key is ST_BOARD_KEY, or the file board.key in the data folder, made (mode 0600)
+# when missing; scripts/verifier.sh verifies what is submitted to them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 processes=2
@@ -16,7 +18,7 @@ host=127.0.0.1
 public_host=""
 
 usage() {
-  sed -n '2,9s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 number() { [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -ge "$3" ] && [ "$2" -le "$4" ] || { echo "$1 must be a number in $3..$4, not \"$2\"" >&2; exit 2; }; }
@@ -37,6 +39,11 @@ bash "$root/server/install.sh"
 
 data="${ST_SERVER_DATA:-$root/build/server/redis}"
 mkdir -p "$data"
+key_file="$data/board.key"
+if [ -z "${ST_BOARD_KEY:-}" ] && [ ! -f "$key_file" ]; then
+  (umask 077 && node -e 'process.stdout.write(require("crypto").randomBytes(32).toString("hex") + "\n")' >"$key_file")
+  echo "made the boards' key in $key_file" >&2
+fi
 if redis-cli -h 127.0.0.1 -p "$redis_port" ping >/dev/null 2>&1; then
   echo "port $redis_port already answers as a Redis; stop it or give --redis-port" >&2
   exit 1
@@ -67,7 +74,7 @@ done
 for i in $(seq 0 $((processes - 1))); do
   p=$((port + i))
   NODE_ENV="${NODE_ENV:-production}" node "$root/server/src/main.js" --host "$host" --port "$p" \
-    --public-address "$public_host:$p" --redis "redis://127.0.0.1:$redis_port" &
+    --public-address "$public_host:$p" --redis "redis://127.0.0.1:$redis_port" --board-key-file "$key_file" &
   pids+=($!)
 done
 for i in $(seq 0 $((processes - 1))); do

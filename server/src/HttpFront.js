@@ -1,6 +1,7 @@
 // The HTTP side of a process, in front of the engine's matchmaking routes: GET /health answers
 // with the process's figures, and no request body may exceed a few KiB (matchmaking takes a small
-// JSON object), so a client cannot make the process hold a large upload.
+// JSON object), so a client cannot make the process hold a large upload. Routes of the server's
+// own (the boards') go first and keep their own limits.
 
 export const MAX_BODY_BYTES = 4096;
 
@@ -9,8 +10,11 @@ function reply(res, status, body) {
   res.end(JSON.stringify(body));
 }
 
-/** Puts the checks in front of every 'request' listener already on the server (the engine's). */
-export function frontHttp(server, health) {
+/**
+ * Puts the checks in front of every 'request' listener already on the server (the engine's).
+ * Each of `routes` has handle(req, res), true when it took the request.
+ */
+export function frontHttp(server, health, routes = []) {
   const listeners = server.listeners('request');
   server.removeAllListeners('request');
   server.on('request', (req, res) => {
@@ -20,6 +24,7 @@ export function frontHttp(server, health) {
       reply(res, body.status === 'ok' ? 200 : 503, body);
       return;
     }
+    if (routes.some((route) => route.handle(req, res))) return;
     if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES) {
       // Answer, then close the connection rather than read the rest of the upload.
       res.on('finish', () => req.destroy());

@@ -7,6 +7,8 @@ import { Server, matchMaker } from '@colyseus/core';
 import { RedisDriver } from '@colyseus/redis-driver';
 import { RedisPresence } from '@colyseus/redis-presence';
 import { WebSocketTransport } from '@colyseus/ws-transport';
+import { BoardKeyError } from './boards/BoardKey.js';
+import { startBoards } from './boards/BoardService.js';
 import { ClassicRoom, ROOM_NAME } from './ClassicRoom.js';
 import { frontHttp } from './HttpFront.js';
 import { engineLogger, log, setLogFields } from './log.js';
@@ -87,6 +89,16 @@ gameServer.define(ROOM_NAME, ClassicRoom, {
 });
 guardMatchmaking(matchMaker.controller, { origins, redisReady });
 
+let boards = null;
+try {
+  boards = startBoards({ settings, env: process.env, origins, log });
+} catch (error) {
+  if (!(error instanceof BoardKeyError)) throw error;
+  process.stderr.write(`${error.message}\n`);
+  process.exit(2);
+}
+if (!boards) log.warn('boards off: no board key (ST_BOARD_KEY or --board-key-file)');
+
 const startedAt = Date.now();
 const memoryMb = () => {
   const { rss, heapUsed } = process.memoryUsage();
@@ -101,16 +113,17 @@ frontHttp(httpServer, () => ({
   redis: redisReady() ? 'ready' : 'unreachable',
   uptimeSeconds: Math.round((Date.now() - startedAt) / 1000),
   memoryMb: memoryMb(),
+  boards: boards ? 'on' : 'off',
   ...counters,
-}));
+}), boards ? [boards.routes] : []);
 
 gameServer.onBeforeShutdown(() => {
   log.info('draining', { rooms: matchMaker.stats.local.roomCount, drainSeconds: settings.drainSeconds });
   return Promise.resolve();
 });
-gameServer.onShutdown(() => {
+gameServer.onShutdown(async () => {
+  await boards?.close();
   log.info('stopped');
-  return Promise.resolve();
 });
 
 try {

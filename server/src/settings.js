@@ -7,6 +7,7 @@ const NUMBERS = {
   reconnectSeconds: { env: 'ST_RECONNECT_SECONDS', def: 30, min: 0.2, max: 3600 },
   drainSeconds: { env: 'ST_DRAIN_SECONDS', def: 120, min: 0, max: 3600 },
   sticks: { env: 'ST_STICKS', def: 48, min: 3, max: 96, integer: true },
+  submissionsPerHour: { env: 'ST_SUBMISSIONS_PER_HOUR', def: 10, min: 1, max: 100000, integer: true },
 };
 
 const STRINGS = {
@@ -14,6 +15,7 @@ const STRINGS = {
   publicAddress: { env: 'ST_SERVER_PUBLIC_ADDRESS', def: '' },
   redis: { env: 'ST_REDIS_URL', def: 'redis://127.0.0.1:6379' },
   origins: { env: 'ST_ORIGINS', def: 'http://127.0.0.1:8080,http://localhost:8080' },
+  boardKeyFile: { env: 'ST_BOARD_KEY_FILE', def: '' },
 };
 
 const FLAGS = {
@@ -26,6 +28,8 @@ const FLAGS = {
   '--reconnect-seconds': 'reconnectSeconds',
   '--drain-seconds': 'drainSeconds',
   '--sticks': 'sticks',
+  '--board-key-file': 'boardKeyFile',
+  '--submissions-per-hour': 'submissionsPerHour',
 };
 
 export class SettingsError extends Error {}
@@ -39,7 +43,10 @@ export const USAGE = `usage: node src/main.js [options]
   --turn-seconds S          the turn clock (ST_TURN_SECONDS, default 60)
   --reconnect-seconds S     how long a dropped player may come back (ST_RECONNECT_SECONDS, default 30)
   --drain-seconds S         how long running games may go on after SIGTERM (ST_DRAIN_SECONDS, default 120)
-  --sticks N                sticks in the tower (ST_STICKS, default 48)`;
+  --sticks N                sticks in the tower (ST_STICKS, default 48)
+  --board-key-file FILE     the key that signs player tokens, mode 0600 (ST_BOARD_KEY_FILE, or the key
+                            itself in ST_BOARD_KEY); without one the boards are off
+  --submissions-per-hour N  a player's submissions to the boards an hour (ST_SUBMISSIONS_PER_HOUR, default 10)`;
 
 function parseNumber(name, text) {
   const rule = NUMBERS[name];

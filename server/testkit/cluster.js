@@ -37,7 +37,7 @@ export async function eventually(probe, { timeoutMs = 10_000, everyMs = 50, what
   }
 }
 
-function track(child, lines) {
+export function track(child, lines) {
   live.add(child);
   child.exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   child.exited.then(() => live.delete(child));
@@ -52,7 +52,7 @@ function track(child, lines) {
   return child;
 }
 
-async function stopChild(child, signal = 'SIGTERM', graceMs = 5000) {
+export async function stopChild(child, signal = 'SIGTERM', graceMs = 5000) {
   if (!child || child.exitCode !== null || child.signalCode !== null) return;
   child.kill(signal);
   const timer = setTimeout(() => child.kill('SIGKILL'), graceMs);
