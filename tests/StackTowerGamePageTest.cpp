@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/AdService.h"
 #include "core/IGameOverPopup.h"
@@ -179,6 +180,50 @@ TEST_F(StackTowerGamePageTest, HitsKeepTheOverlapScoreAndGlideTheStackDown) {
     Step(90);
     EXPECT_EQ(page->LiveSticks(), 2) << "the falling piece is gone after 1.5 s";
     EXPECT_EQ(Count("GameOver"), 0) << "and said nothing";
+}
+
+// Only the last kept sticks keep their colliders, for speed; a deeper one that sticks out further
+// than those above it must still catch what falls onto it.
+TEST_F(StackTowerGamePageTest, AFallingPieceLandsOnADeeperStickThatSticksOutFurther) {
+    struct Case {
+        const char* what;
+        std::vector<float> offsets;  // of each tap; the last cuts the piece that falls
+        int landsOnRow;
+    };
+    const Case cases[] = {
+        // Row 4 is cut back on +z; row 6's piece, cut off on -z, hangs past rows 4 and 5 over row 3.
+        {"two rows down", {0, 0, 1.5f, 0, -1}, 3},
+        {"four rows down", {0, 0, 1.5f, 0, 0, 0, -1}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->NewGame();
+        Step();
+        for (const float offset : c.offsets) {
+            TapAt(offset);
+            Step(20);  // the glide ends; the pieces of earlier taps fall clear
+        }
+        ASSERT_TRUE(page->_fallingPart);
+        const Ref<GameObject> piece = page->_fallingPart;
+        // Its centre rests half a stick above the top of the stick it lands on.
+        const float rest = static_cast<float>(c.landsOnRow - 1) * 0.75f + 0.5f + 0.75f;
+        float lowest = piece->transform().LocalPosition().y;
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            lowest = std::min(lowest, piece->transform().LocalPosition().y);
+        }
+        EXPECT_GT(lowest, rest - 0.1f) << "it fell through";
+        EXPECT_NEAR(piece->transform().LocalPosition().y, rest, 0.05f);
+        Step(60);
+        EXPECT_FALSE(piece) << "gone after 1.5 s";
+        // The deep stick gives its collider up again once nothing falls onto it.
+        int colliders = 0;
+        for (auto* stick : page->_stack->GetComponentsInChildren<StackTowerStickBehaviour>())
+            if (&stick->gameObject() != page->_currentStick.Get() &&
+                stick->gameObject().GetComponent<BoxCollider>()->Enabled())
+                ++colliders;
+        EXPECT_EQ(colliders, 3);
+    }
 }
 
 TEST_F(StackTowerGamePageTest, TheTableGoesDownWithTheGlideAndTheRowInPlayStaysInView) {

@@ -43,6 +43,7 @@ void StackTowerGamePage::Start() {
 }
 
 void StackTowerGamePage::Update() {
+    colliders_.Update();
     if (!_stack) return;
     Transform& stack = _stack->transform();
     const float ratio =
@@ -86,7 +87,7 @@ void StackTowerGamePage::DestroyGame() {
     Destroy(world(), _stack);
     Destroy(world(), _currentStick);
     Destroy(world(), _fallingPart);
-    keptColliders_.clear();
+    colliders_.Clear();
     // An offer left from the last game would retry into this one.
     Show(RetryPopup, false);
     ++session_;
@@ -201,12 +202,7 @@ void StackTowerGamePage::Tap() {
         if (Hint) Hint->Learned();
         // Taken at the end of the frame: the next stick, copied from this one, still gets the body.
         if (auto* body = current.GetComponent<RigidBody>()) current.RemoveComponent(*body);
-        keptColliders_.emplace_back(current);
-        if (keptColliders_.size() > kKeptColliders) {
-            if (GameObject* deep = keptColliders_.front().Get())
-                if (auto* collider = deep->GetComponent<BoxCollider>()) collider->SetEnabled(false);
-            keptColliders_.pop_front();
-        }
+        colliders_.Kept(current);
         falling.SetActive(true);
         if (auto* body = falling.GetComponent<RigidBody>()) body->useGravity = true;
         if (auto* piece = falling.GetComponent<StackTowerStickBehaviour>()) {
@@ -214,6 +210,7 @@ void StackTowerGamePage::Tap() {
             piece->CutStick(_previousStick.Get());
             piece->DisappearAfterDelay(1.5f);
         }
+        colliders_.Falling(falling);
         ++_score;
         if (ScoreText) ScoreText->text = std::to_string(_score);
     } else {
@@ -221,6 +218,7 @@ void StackTowerGamePage::Tap() {
         if (Perfect) Perfect->Clear();
         if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kMissBuzzMs);
         if (auto* body = current.GetComponent<RigidBody>()) body->useGravity = true;
+        colliders_.Falling(current);
         behaviour->DisappearAfterDelay(0.5f);
         _gameStopped = true;
         Destroy(world(), _fallingPart);

@@ -3,7 +3,6 @@
 // each tap cuts the sliding stick against the one below and glides the stack down; a stick that
 // misses falls and its removal ends the game, which offers one retry for a rewarded ad per game
 // before the shared game-over popup.
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
+#include "stacking/KeptColliders.h"
 #include "ui/UiElements.h"
 
 namespace st {
@@ -104,15 +104,12 @@ private:
     IGameOverPopup* Popup() const;
 
     std::string mode_ = kMode;
-    // The last kept sticks, the only ones a falling piece can reach; those below give up their
-    // colliders, which the glide would otherwise move in the physics world every frame.
-    static constexpr std::size_t kKeptColliders = 3;
     void CarryGround();
     void PutGroundBack();
     // Where the ground and the stack stood when the ground was first carried.
     bool groundCarried_ = false;
     Vec3 groundHome_{}, stackHome_{};
-    std::deque<Ref<GameObject>> keptColliders_;
+    KeptColliders colliders_;
     // Counts games started and left: an ad's callback for an earlier one finds it changed.
     int session_ = 0;
     bool overNotified_ = false;
