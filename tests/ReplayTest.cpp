@@ -1,7 +1,9 @@
 // --record and --replay on the built game: a bot's run replayed without the bot ends in the
-// same state, also with the C library's maths taking other paths; a replay that ends elsewhere
-// says so, and bad logs or options are refused.
+// same state, also with the C library's maths taking other paths or on one processor (whole games
+// of each game with a board too); a replay that ends elsewhere says so, and bad logs or options
+// are refused.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,6 +68,52 @@ TEST_F(ReplayTest, ReplayEndsTheSameWithoutTheCLibrarysFmaAndAvx2) {
     const int code = Replay(log_, dir_.Path() / "replayed.json");
     unsetenv("GLIBC_TUNABLES");
     EXPECT_EQ(code, 0) << Stderr();
+}
+
+// What the boards' verifiers rely on: a whole game of each board's game, recorded here, replays to
+// the same end (poses, score, every figure of the game) where the C library takes its plain paths,
+// and where the game has one processor, so that any thread would be scheduled otherwise.
+TEST_F(ReplayTest, WholeGamesReplayTheSameOnOtherCodePathsAndOneProcessor) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &all)) continue;
+        CPU_SET(cpu, &one);
+        break;
+    }
+    struct Way {
+        const char* name;
+        const char* tunables;  // GLIBC_TUNABLES, or none
+        const cpu_set_t* cpus;
+    };
+    const Way ways[] = {{"without FMA and AVX2", "glibc.cpu.hwcaps=-AVX2,-FMA", &all},
+                        {"on one processor", nullptr, &one}};
+    for (const std::string game : {"stack", "infinite", "solo"}) {
+        SCOPED_TRACE(game);
+        const fs::path log = dir_.Path() / (game + ".input"), recorded = dir_.Path() / (game + ".json");
+        ASSERT_EQ(Run({"--headless", "--start", game, "--bot", "--games", "1", "--seed", "5", "--data-dir",
+                       (dir_.Path() / (game + "-recorded")).string(), "--report", recorded.string(), "--record",
+                       log.string()}),
+                  0)
+            << Stderr();
+        const auto expected = GameState(nlohmann::json::parse(Read(recorded)));
+        ASSERT_EQ(expected["games_over"], 1);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            if (way.tunables) {
+                ASSERT_EQ(setenv("GLIBC_TUNABLES", way.tunables, 1), 0);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), way.cpus), 0);
+            const fs::path replayed = dir_.Path() / (game + "-replayed.json");
+            const int code = Replay(log, replayed, game + "-replayed-" + std::to_string(&way - ways));
+            sched_setaffinity(0, sizeof all, &all);
+            unsetenv("GLIBC_TUNABLES");
+            EXPECT_EQ(code, 0) << Stderr();
+            EXPECT_EQ(GameState(nlohmann::json::parse(Read(replayed))), expected);
+        }
+    }
 }
 
 TEST_F(ReplayTest, ReplayThatEndsElsewhereSaysWhere) {

@@ -46,7 +46,7 @@ export class SubmissionStore {
   }
 
   markVerifying(id) {
-    return this.redis.hset(this.#key(id), 'status', 'verifying');
+    return this.redis.hset(this.#key(id), { status: 'verifying', verifyingAt: new Date().toISOString() });
   }
 
   /** Records how a verifier settled it ({status, reason, detail, rank?}) and drops the recording. */
