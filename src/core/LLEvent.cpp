@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/GameContext.h"
+
 namespace st {
 
 namespace {
@@ -101,7 +103,9 @@ private:
     std::vector<Slot> slots_;
 };
 
-struct State {
+}  // namespace
+
+struct EventBus::State {
     Registry callbacks;
     // Registries reset during an emission: their lists may still be walked, so they are
     // destroyed when the outermost emission ends.
@@ -109,12 +113,12 @@ struct State {
     int depth = 0;
 };
 
-// Emscripten's libc++ 13 has no constexpr vector: there the bus is made before main instead.
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
-State gBus;
-#else
-constinit State gBus;
-#endif
+namespace {
+
+using State = EventBus::State;
+
+// The current game's registry: each game has a bus of its own.
+State& Bus() { return GameContext::Current().Bus().state(); }
 
 class Walk {
 public:
@@ -147,6 +151,10 @@ std::string Quoted(std::string_view event) {
 
 }  // namespace
 
+EventBus::EventBus() : state_(std::make_unique<State>()) {}
+
+EventBus::~EventBus() = default;
+
 namespace event_detail {
 
 void ThrowArityMismatch(std::string_view event, std::size_t expected, std::size_t given) {
@@ -173,14 +181,15 @@ void LLEvent::_addCallback(std::string_view pattern, event_detail::Invoker callb
     const LLEvent parsed(pattern);
     const LifeToken& owner = OwnerScope::Current();
     const bool owned = owner.owner_before(LifeToken{}) || LifeToken{}.owner_before(owner);
+    State& bus = Bus();
     for (std::string_view name : parsed.names) {
-        gBus.callbacks.FindOrAdd(name);
+        bus.callbacks.FindOrAdd(name);
         _insertForPriority(name, event_detail::Listener{callback, owner, owned}, priority);
     }
 }
 
 void LLEvent::_insertForPriority(std::string_view key, event_detail::Listener callback, int priority) {
-    List& list = *gBus.callbacks.Find(key);
+    List& list = *Bus().callbacks.Find(key);
     // Dead owners' entries go here, so reloads do not pile them up; never under a walk.
     if (list.walkers == 0 &&
         std::erase_if(list.entries, [](const auto& entry) { return entry->listener.OwnerGone(); }) > 0) {
@@ -193,10 +202,11 @@ void LLEvent::_insertForPriority(std::string_view key, event_detail::Listener ca
 }
 
 void LLEvent::Emit(std::string_view pattern, std::span<const EventArg> args) {
-    List* const found = gBus.callbacks.Find(pattern);
+    State& bus = Bus();
+    List* const found = bus.callbacks.Find(pattern);
     if (!found) return;
     List& list = *found;
-    const Walk walk(gBus, list);
+    const Walk walk(bus, list);
     const std::uint64_t version = list.version;
     const event_detail::Emission emission{args, pattern};
     // The range stays valid while the version holds: nothing else changes a walked list.
@@ -211,8 +221,9 @@ void LLEvent::Emit(std::string_view pattern, std::span<const EventArg> args) {
 }
 
 void LLEvent::Reset() {
-    if (gBus.depth > 0) gBus.graveyard.push_back(std::move(gBus.callbacks));
-    gBus.callbacks = Registry{};
+    State& bus = Bus();
+    if (bus.depth > 0) bus.graveyard.push_back(std::move(bus.callbacks));
+    bus.callbacks = Registry{};
 }
 
 }  // namespace st

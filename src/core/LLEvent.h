@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide publish/subscribe bus, main thread only. Callbacks of 0 to 4 parameters
+// The game's publish/subscribe bus (the current GameContext's), main thread only. Callbacks of 0 to 4 parameters
 // (int32 or pointers to Object subclasses) register under '|'-separated names with a priority;
 // Emit calls those of one exact name synchronously, highest priority first, equal priorities in
 // registration order. A registration made inside an OwnerScope never runs once its owner is gone.

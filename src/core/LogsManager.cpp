@@ -1,17 +1,14 @@
 #include "core/LogsManager.h"
 
-#include <atomic>
 #include <exception>
 #include <string>
 
+#include "core/GameContext.h"
 #include "runtime/Debug.h"
 
 namespace st {
 
 namespace {
-
-std::atomic<PrimaryAnalyticsService*> gPrimary{nullptr};
-std::atomic<SecondaryAnalyticsService*> gSecondary{nullptr};
 
 template <typename Call>
 void Contained(std::string_view service, std::string_view event, Call call) {
@@ -28,19 +25,21 @@ void Contained(std::string_view service, std::string_view event, Call call) {
 }  // namespace
 
 void LogsManager::LogEvent(std::string_view name, std::optional<AnalyticsParams> parameters) {
-    if (PrimaryAnalyticsService* primary = gPrimary.load()) {
+    const AnalyticsServices& services = GameContext::Current().Analytics();
+    if (PrimaryAnalyticsService* primary = services.primary.load()) {
         Contained("primary", name, [&] { primary->LogEvent(name); });
     }
-    if (SecondaryAnalyticsService* secondary = gSecondary.load()) {
+    if (SecondaryAnalyticsService* secondary = services.secondary.load()) {
         Contained("secondary", name, [&] { secondary->LogEvent(name, parameters ? &*parameters : nullptr); });
     }
 }
 
 void LogsManager::SetServices(PrimaryAnalyticsService* primary, SecondaryAnalyticsService* secondary) {
-    gPrimary = primary;
-    gSecondary = secondary;
+    AnalyticsServices& services = GameContext::Current().Analytics();
+    services.primary = primary;
+    services.secondary = secondary;
 }
 
-SecondaryAnalyticsService* LogsManager::Secondary() { return gSecondary.load(); }
+SecondaryAnalyticsService* LogsManager::Secondary() { return GameContext::Current().Analytics().secondary.load(); }
 
 }  // namespace st

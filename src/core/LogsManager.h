@@ -1,8 +1,8 @@
 #pragma once
 // The analytics facade: every event goes to the primary service by name, then to the secondary
 // service with its parameters. Never throws; a failing service is contained and logged. With no
-// services set it does nothing. The pointers are not owned: the application keeps the services
-// alive until it clears them.
+// services set it does nothing. The services are the current GameContext's, and not owned: the
+// application keeps them alive until it clears them.
 #include <optional>
 #include <string_view>
 

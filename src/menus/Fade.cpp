@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/GameContext.h"
 #include "runtime/Debug.h"
 #include "runtime/Overlay.h"
 #include "runtime/World.h"
@@ -12,23 +13,27 @@ namespace {
 
 bool Exists(const GameObject* o) { return o && !o->IsDestroyed(); }
 
-// The fades that woke in a live scene; handles to destroyed ones read as none.
-std::vector<Ref<Fade>>& WokenFades() {
-    static std::vector<Ref<Fade>> fades;
-    return fades;
-}
+// One game's fades: those that woke in its live scenes, and the one last found. Handles to
+// destroyed ones read as none.
+struct GameFades {
+    std::vector<Ref<Fade>> woken;
+    Ref<Fade> found;  // none once its component is destroyed, then searched again
+};
+
+GameFades& Fades() { return GameContext::Current().Local<GameFades>(); }
 
 }  // namespace
 
 Fade* Fade::FindInScene() {
-    auto& fades = WokenFades();
+    auto& fades = Fades().woken;
     std::erase_if(fades, [](const Ref<Fade>& f) { return !f || f->gameObject().IsDestroyed(); });
     return fades.empty() ? nullptr : fades.front().Get();
 }
 
 void Fade::ChangeState(bool opaque, GameObject* target, std::string action) {
-    if (!_fade || _fade->gameObject().IsDestroyed()) _fade = FindInScene();
-    Fade* fade = _fade.Get();
+    Ref<Fade>& found = Fades().found;
+    if (!found || found->gameObject().IsDestroyed()) found = FindInScene();
+    Fade* fade = found.Get();
     if (!fade) {
         Debug::Log(kNotFound);
         return;
@@ -41,7 +46,7 @@ void Fade::ChangeState(bool opaque, GameObject* target, std::string action) {
     fade->opaque = opaque;
 }
 
-void Fade::Awake() { WokenFades().emplace_back(this); }
+void Fade::Awake() { Fades().woken.emplace_back(this); }
 
 void Fade::Update() {
     if (!start) return;

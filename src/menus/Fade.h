@@ -1,8 +1,9 @@
 #pragma once
 // A tinted picture over the whole screen whose opacity runs from one end to the other in
 // `fadeTime` seconds: fading out covers the screen, fading in uncovers it. One Fade stands in
-// the scene and is reached through the static operations; when a fade ends, the named message
-// goes to its target one frame later, once, unless a newer fade replaced it.
+// the scene and is reached through the static operations, which find the current game's; when a
+// fade ends, the named message goes to its target one frame later, once, unless a newer fade
+// replaced it.
 #include <string>
 #include <utility>
 
@@ -43,8 +44,6 @@ public:
 
 private:
     static Fade* FindInScene();
-
-    static inline Ref<Fade> _fade;  // none once its component is destroyed, then searched again
 };
 
 }  // namespace st

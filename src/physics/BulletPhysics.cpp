@@ -93,12 +93,14 @@ struct BulletPhysics::Impl {
     }
 
     static void OnContactStarted(btPersistentManifold* const& manifold) {
-        if (!stepping) return;
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
+        // The pair's own world takes it, and only while that world steps.
+        Impl* const owner = static_cast<Impl*>(a->getUserPointer());
+        if (!owner || !owner->inStep || b->getUserPointer() != owner) return;
         Started s{a->getUserIndex(), a->getUserIndex2(), b->getUserIndex(), b->getUserIndex2()};
         // Narrow phase runs before the solver, so these are the speeds the bodies met with.
-        if (stepping->world->Sounds() || stepping->impactSpeed > 0) {
+        if (owner->world->Sounds() || owner->impactSpeed > 0) {
             s.manifold = manifold;
             if (const btRigidBody* ra = btRigidBody::upcast(a)) {
                 s.linearA = ra->getLinearVelocity();
@@ -109,7 +111,7 @@ struct BulletPhysics::Impl {
                 s.angularB = rb->getAngularVelocity();
             }
         }
-        stepping->started.push_back(s);
+        owner->started.push_back(s);
     }
 
     /// How fast the pair came together: the largest closing speed along the normal at any of
@@ -329,6 +331,7 @@ struct BulletPhysics::Impl {
         btRigidBody& body = *e.body;
         body.setUserIndex(static_cast<int>(slot));
         body.setUserIndex2(static_cast<int>(generations[slot]));
+        body.setUserPointer(this);  // Bullet's contact hook is the process's: this routes it here
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR |
                                (e.kind == Kind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
         // A new body's own gravity is zero; the flag stops addRigidBody giving it the world's.
@@ -596,9 +599,9 @@ struct BulletPhysics::Impl {
         for (int i = 0; i < steps; ++i) {
             // A world with every body asleep and nothing moved would step to the same state.
             if (AllAsleep()) break;
-            stepping = this;
+            inStep = true;
             dynamics.stepSimulation(settings.fixedStep, 0, settings.fixedStep);
-            stepping = nullptr;
+            inStep = false;
             if (!started.empty()) {
                 WriteBack();  // hooks see where things are now
                 DispatchStarted();
@@ -607,9 +610,8 @@ struct BulletPhysics::Impl {
         WriteBack();
     }
 
-    static thread_local Impl* stepping;  // the world inside stepSimulation on this thread
-
     World* world;
+    bool inStep = false;  // inside stepSimulation
     PhysicsSettings settings;
     // Bullet's default pools take 4096 contact pairs (4.4 MB, every page written at the start);
     // a tower has a few hundred, and a pool that runs out carries on from the heap.
@@ -637,8 +639,6 @@ struct BulletPhysics::Impl {
     std::size_t liveBoxesAtPrune = 0;
     double pendingTime = 0;
 };
-
-thread_local BulletPhysics::Impl* BulletPhysics::Impl::stepping = nullptr;
 
 BulletPhysics::BulletPhysics(World& world, PhysicsSettings settings) : impl_(std::make_unique<Impl>(world, settings)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
-// The runtime's debug log: plain lines to stderr and to a file in the data directory.
-// Safe to call from any thread; tests may capture the lines instead.
+// The runtime's debug log: plain lines to stderr and to a file in the data directory. Each
+// operation acts on the current DebugLog (one per game). Safe to call from any thread; tests may
+// capture the lines instead.
 #include <filesystem>
 #include <functional>
 #include <string_view>

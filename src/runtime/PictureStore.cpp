@@ -6,7 +6,6 @@ namespace st {
 
 namespace {
 std::atomic<std::uint64_t> nextVersion{0};
-thread_local PictureStore* tCurrent = nullptr;
 }  // namespace
 
 bool PictureStore::Set(std::string_view name, int width, int height, std::vector<std::uint8_t> rgba) {
@@ -32,15 +31,14 @@ const UiPicture* PictureStore::Find(std::string_view name) const {
     return it == pictures_.end() ? nullptr : &it->second;
 }
 
-PictureStore& PictureStore::Current() { return tCurrent ? *tCurrent : Process(); }
+PictureStore& PictureStore::Current() {
+    PictureStore* current = CurrentInstance<PictureStore>::Get();
+    return current ? *current : Process();
+}
 
 PictureStore& PictureStore::Process() {
     static PictureStore store;
     return store;
 }
-
-PictureStore::Scope::Scope(PictureStore& store) : previous_(tCurrent) { tCurrent = &store; }
-
-PictureStore::Scope::~Scope() { tCurrent = previous_; }
 
 }  // namespace st

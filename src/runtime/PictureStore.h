@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/CurrentInstance.h"
+
 namespace st {
 
 struct UiPicture {
@@ -25,21 +27,17 @@ public:
     /// nullptr when no picture has that name.
     const UiPicture* Find(std::string_view name) const;
 
-    /// This thread's current store, or the process's own where none was made current.
+    PictureStore() = default;
+    ~PictureStore() { CurrentInstance<PictureStore>::Forget(this); }
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    /// The current store (CurrentInstance), or the process's own where none was made current.
     static PictureStore& Current();
     static PictureStore& Process();
 
-    /// While alive, `store` is this thread's current store.
-    class Scope {
-    public:
-        explicit Scope(PictureStore& store);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        PictureStore* previous_;
-    };
+    /// While alive, the store is this thread's current one.
+    using Scope = CurrentInstance<PictureStore>::Scope;
 
 private:
     struct Hash {

@@ -25,8 +25,17 @@ void Runtime::CloseScene() {
     world_ = std::make_unique<World>(*this);
 }
 
+void Runtime::AddScene(std::string name, std::function<void(World&)> builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+const std::function<void(World&)>* Runtime::FindScene(std::string_view name) const {
+    if (auto it = scenes_.find(name); it != scenes_.end()) return &it->second;
+    return SceneRegistry::Find(name);
+}
+
 void Runtime::BuildScene(const std::string& name) {
-    const SceneRegistry::Builder* builder = SceneRegistry::Find(name);
+    const SceneRegistry::Builder* builder = FindScene(name);
     if (!builder) return;
     World& w = ResetWorld();
     (*builder)(w);
@@ -34,7 +43,7 @@ void Runtime::BuildScene(const std::string& name) {
 }
 
 bool Runtime::LoadScene(std::string name) {
-    if (!SceneRegistry::Find(name)) {
+    if (!FindScene(name)) {
         Debug::Log("No scene named \"" + name + "\"");
         return false;
     }

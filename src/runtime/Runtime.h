@@ -4,8 +4,10 @@
 // must survive a reload lives here or in the static services, never in a world.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/DeviceCameras.h"
 #include "runtime/HttpClient.h"
@@ -44,6 +46,9 @@ public:
     void CloseScene();
     /// Called for every new world before its builder runs (physics, UI, back ends).
     void SetWorldSetup(std::function<void(World&)> setup) { worldSetup_ = std::move(setup); }
+    /// A scene of this runtime alone, found before the process's (SceneRegistry) of that name:
+    /// two games in one process each build theirs with their own services.
+    void AddScene(std::string name, std::function<void(World&)> builder);
 
     /// One frame: main-thread work posted by other threads, then the world's frame, then
     /// a pending scene load. The driver feeds input before calling it.
@@ -69,6 +74,7 @@ public:
 
 private:
     void BuildScene(const std::string& name);
+    const std::function<void(World&)>* FindScene(std::string_view name) const;
 
     Input input_;
     std::unique_ptr<PreferenceStore> prefs_;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<DeviceCameras> cameras_;  // before the world, whose textures it outlives
     std::unique_ptr<World> world_;
     std::function<void(World&)> worldSetup_;
+    std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::function<bool(const std::string&)> urlOpener_;
     std::string applicationId_ = "com.sticktower.game";
     std::string pendingScene_;

@@ -1,7 +1,8 @@
 #pragma once
 // The stick textures the player has unlocked, in the order unlocked, and the one chosen, kept in
-// the preference store so that both survive restarts. One store for the process: a scene reload
-// keeps it, and each Init() rebuilds it from the preference store, which later changes write to.
+// the preference store so that both survive restarts. One store for each game (the current
+// GameContext's): a scene reload keeps it, and each Init() rebuilds it from the preference store,
+// which later changes write to.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,8 @@ public:
     /// Chooses `textureId` (unlocked or not) and stores it.
     static void SetCurrentStickTexture(const std::string& textureId);
     /// None before Init() or when nothing is stored.
-    static const std::optional<std::string>& GetCurrentStickTexture() { return _currentTexture; }
-    static const std::vector<std::string>& Unlocked() { return _unlockedTexture; }
+    static const std::optional<std::string>& GetCurrentStickTexture();
+    static const std::vector<std::string>& Unlocked();
     /// Forgets everything and the store (between tests, or before a store goes away).
     static void Clear();
 
@@ -35,10 +36,6 @@ public:
 
 private:
     static void Save();
-
-    static inline std::vector<std::string> _unlockedTexture;
-    static inline std::optional<std::string> _currentTexture;
-    static inline PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace st
