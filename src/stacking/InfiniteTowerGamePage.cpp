@@ -1,9 +1,7 @@
 #include "stacking/InfiniteTowerGamePage.h"
 
-#include "core/AdService.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
-#include "core/NewGameBookkeeping.h"
 #include "feedback/NewBestBadge.h"
 #include "feedback/TapHint.h"
 #include "physics/BoxCollider.h"
@@ -33,31 +31,15 @@ void InfiniteTowerGamePage::Start() {
 
 void InfiniteTowerGamePage::DestroyGame() {
     if (Hint) Hint->Hide();
-    Destroy(world(), _stack);
-    Destroy(world(), _currentStick);
-    Destroy(world(), _fallingPart);
+    DestroyPieces(world());
 }
 
 void InfiniteTowerGamePage::NewGame() {
     DestroyGame();
-    Show(TapObject, true);
-    ++_gameCount;
-    LogNewGame(world(), mode_, _gameCount);
     // No popup to ask: a due interstitial is always shown.
-    PaceInterstitial(world(), _pubCount, dynamic_cast<AdService*>(AdManager.Get()), false);
-    _gameover = false;
-    overNotified_ = false;
-    best_.Begin(world().prefs(), mode_);
-    _topRowIndex = 2;
-    _currentStickIndex = 0;
+    BeginGame(world(), false);
     Show(GameOverPopup, false);
-    _score = 0;
-    if (ScoreText) ScoreText->text = std::to_string(_score);
-    if (StackBasePrefab) {
-        GameObject& stack = world().Instantiate(*StackBasePrefab);
-        stack.SetActive(true);
-        _stack = stack;
-    }
+    MakeStack(world());
     NotifyGameStarted();
     CreateNewStick();
 }
@@ -132,8 +114,7 @@ void InfiniteTowerGamePage::Tap() {
             // One that never reaches the table (caught on the tower, or of no length) goes all the same.
             piece->DisappearAfterDelay(kFallingPartLife);
         }
-        ++_score;
-        if (ScoreText) ScoreText->text = std::to_string(_score);
+        Scored();
     } else {
         Destroy(world(), _fallingPart);
     }
@@ -141,31 +122,20 @@ void InfiniteTowerGamePage::Tap() {
 }
 
 void InfiniteTowerGamePage::GameOver() {
-    LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
-    Debug::Log("GameOver");
-    Destroy(world(), _currentStick);
-    _gameover = true;
-    best_.End(world().prefs(), _score);
-    if (Hint) Hint->Hide();
+    EndGame(world());
     if (GameOverScoreText) GameOverScoreText->text = std::to_string(_score);
-    if (GameOverBestText) GameOverBestText->text = BestScore::Caption(best_.Best());
+    if (GameOverBestText) GameOverBestText->text = BestScore::Caption(Best().Best());
     Show(GameOverPopup, true);
     // Each stick that reaches the table ends the game again; the game ends for its watcher once.
-    if (!overNotified_) {
-        overNotified_ = true;
-        if (NewBest) NewBest->Show(best_.NewBest());
+    if (FirstEnd()) {
+        if (NewBest) NewBest->Show(Best().NewBest());
         if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kOverBuzzMs);
         NotifyGameOver(_score);
     }
 }
 
-void InfiniteTowerGamePage::Restart() {
-    LogsManager::LogEvent("Restart", AnalyticsParams{{"game_mode", mode_}});
-    NewGame();
-}
-
 void InfiniteTowerGamePage::GoHome() {
-    LogsManager::LogEvent("GoHome", AnalyticsParams{{"game_mode", mode_}});
+    LogsManager::LogEvent("GoHome", AnalyticsParams{{"game_mode", Mode()}});
     Show(HomePage, true);
     DestroyGame();
     gameObject().SetActive(false);
@@ -185,7 +155,5 @@ std::optional<float> InfiniteTowerGamePage::ViewHeight() const {
     constexpr float kRowAboveCentre = 2.5f;
     return _stack->transform().Position().y + static_cast<float>(_topRowIndex) * 0.75f - kRowAboveCentre;
 }
-
-int InfiniteTowerGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }
 
 }  // namespace st

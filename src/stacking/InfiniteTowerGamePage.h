@@ -6,20 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "core/IGamePage.h"
-#include "feedback/BestScore.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
+#include "stacking/StackingGamePage.h"
 #include "ui/UiElements.h"
 
 namespace st {
 
-class AdService;
 class NewBestBadge;
-class TapHint;
 
-class InfiniteTowerGamePage : public ComponentT<InfiniteTowerGamePage>, public IGamePage {
+class InfiniteTowerGamePage : public ComponentT<InfiniteTowerGamePage>, public StackingGamePage {
 public:
     static constexpr const char* kMode = "infinite_tower";
     static constexpr float kFallingPartLife = 3;  // seconds
@@ -30,50 +27,27 @@ public:
     static constexpr float kSettleSpeed = 0.5f;
     static constexpr int kOverBuzzMs = 80;  // the game ending, on a device that vibrates
 
-    // Set in the scene.
-    Ref<GameObject> StackBasePrefab;
-    Ref<GameObject> StickPrefab;
-    Ref<GameObject> HomePage;
+    InfiniteTowerGamePage() : StackingGamePage(kMode, true) {}
+
+    // Set in the scene, besides the stacking pages' own.
     Ref<GameObject> GameOverPopup;  // this page's own
     Ref<Text> GameOverScoreText;
-    Ref<Text> ScoreText;
-    Ref<GameObject> TapObject;
-    /// A component offering the ad service.
-    Ref<Component> AdManager;
     /// The caption under the popup's score, which names the best score too; the moment of a new one.
     Ref<Text> GameOverBestText;
     Ref<NewBestBadge> NewBest;
-    /// The first-time hint; none shows nothing.
-    Ref<TapHint> Hint;
-
-    Ref<GameObject> _stack;
-    Ref<GameObject> _currentStick;
-    Ref<GameObject> _fallingPart;
-    int _topRowIndex = 2;
-    int _currentStickIndex = 0;
-    bool _gameover = false;
-    int _score = 0;
-    int _pubCount = 2;
-    int _gameCount = 0;
 
     void Start() override;
 
-    void NewGame();
-    void Restart();
+    void NewGame() override;
     void GoHome();
     /// From the home page: hides it, shows this page and starts a game, as GoHome goes back.
     void Open();
     /// A press on the play area: drops and cuts the sliding stick.
     void Tap();
 
-    // The game-page interface.
-    void StartGame(const std::string&) override { NewGame(); }
+    // The game-page interface, beyond the stacking pages' own.
     void CleanUp() override { DestroyGame(); }
-    const std::string& Mode() const override { return mode_; }
-    bool IsGameOver() const override { return _gameover; }
-    int Score() const override { return _score; }
     int LiveSticks() const override;
-    int LiveBodies() const override;
     std::optional<float> ViewHeight() const override;
 
     /// Placement relative to the stack of slot `slot` of row `row`.
@@ -89,10 +63,6 @@ private:
     void SettleLowRows();
     void GameOver();
     void DestroyGame();
-
-    std::string mode_ = kMode;
-    bool overNotified_ = false;
-    BestScore best_;
 };
 
 }  // namespace st

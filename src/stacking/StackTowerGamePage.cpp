@@ -4,7 +4,6 @@
 #include "core/IGameOverPopup.h"
 #include "core/LLEvent.h"
 #include "core/LogsManager.h"
-#include "core/NewGameBookkeeping.h"
 #include "feedback/PerfectFlash.h"
 #include "feedback/TapHint.h"
 #include "physics/BoxCollider.h"
@@ -20,7 +19,6 @@ namespace st {
 using page_objects::Destroy;
 using page_objects::Show;
 
-AdService* StackTowerGamePage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
 IGameOverPopup* StackTowerGamePage::Popup() const { return dynamic_cast<IGameOverPopup*>(GameOverPopup.Get()); }
 
 StackTowerGamePage::Placement StackTowerGamePage::PlacementFor(int row, const GameObject* below) {
@@ -84,9 +82,7 @@ std::optional<float> StackTowerGamePage::ViewHeight() const {
 
 void StackTowerGamePage::DestroyGame() {
     PutGroundBack();
-    Destroy(world(), _stack);
-    Destroy(world(), _currentStick);
-    Destroy(world(), _fallingPart);
+    DestroyPieces(world());
     colliders_.Clear();
     // An offer left from the last game would retry into this one.
     Show(RetryPopup, false);
@@ -95,33 +91,19 @@ void StackTowerGamePage::DestroyGame() {
 
 void StackTowerGamePage::NewGame() {
     DestroyGame();
-    Show(TapObject, true);
     Show(HomeButton, true);
-    ++_gameCount;
-    LogNewGame(world(), mode_, _gameCount);
     IGameOverPopup* popup = Popup();
-    PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
-
-    _gameover = _gameStopped = _retried = false;
-    overNotified_ = false;
+    BeginGame(world(), popup && popup->HasWatchedAds());
+    _gameStopped = _retried = false;
     streak_ = {};
     if (Perfect) Perfect->Clear();
-    best_.Begin(world().prefs(), mode_);
-    _topRowIndex = 2;
-    _currentStickIndex = 0;
     if (popup) {
         popup->Hide();
-        popup->SetCurrentGameMod(mode_);
+        popup->SetCurrentGameMod(Mode());
         popup->SetOnRestartCallback([this] { Restart(); });
     }
-    _score = 0;
-    if (ScoreText) ScoreText->text = std::to_string(_score);
-    if (StackBasePrefab) {
-        GameObject& stack = world().Instantiate(*StackBasePrefab);
-        stack.SetActive(true);
-        _stack = stack;
-        _stackTargetPosition = _initialStackPosition = stack.transform().Position();
-    }
+    if (const GameObject* stack = MakeStack(world()))
+        _stackTargetPosition = _initialStackPosition = stack->transform().Position();
     NotifyGameStarted();
     CreateNewStick();
 }
@@ -211,8 +193,7 @@ void StackTowerGamePage::Tap() {
             piece->DisappearAfterDelay(1.5f);
         }
         colliders_.Falling(falling);
-        ++_score;
-        if (ScoreText) ScoreText->text = std::to_string(_score);
+        Scored();
     } else {
         streak_.Missed();
         if (Perfect) Perfect->Clear();
@@ -229,11 +210,7 @@ void StackTowerGamePage::Tap() {
 }
 
 void StackTowerGamePage::GameOver() {
-    LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
-    Destroy(world(), _currentStick);
-    _gameover = true;
-    best_.End(world().prefs(), _score);
-    if (Hint) Hint->Hide();
+    EndGame(world());
     if (_retried)
         DisplayGameOverPopup();
     else
@@ -241,7 +218,7 @@ void StackTowerGamePage::GameOver() {
 }
 
 void StackTowerGamePage::DisplayRetryPopup() {
-    LogsManager::LogEvent("DisplayRetryPopup", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    LogsManager::LogEvent("DisplayRetryPopup", AnalyticsParams{{"game_mode", Mode()}, {"score", _score}});
     if (RetryPopup)
         if (auto* loader = RetryPopup->GetComponent<CircleLoader>()) loader->Restart();
     Show(RetryPopup, true);
@@ -250,7 +227,7 @@ void StackTowerGamePage::DisplayRetryPopup() {
 void StackTowerGamePage::Retry() {
     // Only while offered: a second press, or one after the offer went, would make a second stick.
     if (!RetryPopup || !RetryPopup->ActiveSelf()) return;
-    LogsManager::LogEvent("Retry", AnalyticsParams{{"game_mode", mode_}, {"score", _score}});
+    LogsManager::LogEvent("Retry", AnalyticsParams{{"game_mode", Mode()}, {"score", _score}});
     _retried = true;
     Show(RetryPopup, false);
     AdService* ads = Ads();
@@ -263,7 +240,7 @@ void StackTowerGamePage::Retry() {
             if (!current()) return;  // the player has left that game
             StackTowerGamePage& page = *self;
             LogsManager::LogEvent("RetryRewardedAdComplete",
-                                  AnalyticsParams{{"game_mode", page.mode_}, {"score", page._score}});
+                                  AnalyticsParams{{"game_mode", page.Mode()}, {"score", page._score}});
             Debug::Log("ad show complete");
             page._gameover = page._gameStopped = false;
             page._currentStick = page._previousStick;
@@ -273,7 +250,7 @@ void StackTowerGamePage::Retry() {
         [self, current] {
             if (!current()) return;
             LogsManager::LogEvent("RetryRewardedAdError",
-                                  AnalyticsParams{{"game_mode", self->mode_}, {"score", self->_score}});
+                                  AnalyticsParams{{"game_mode", self->Mode()}, {"score", self->_score}});
             Debug::Log("got an error during ad showing");
             self->DisplayGameOverPopup();
         });
@@ -283,18 +260,10 @@ void StackTowerGamePage::DisplayGameOverPopup() {
     Show(RetryPopup, false);
     if (IGameOverPopup* popup = Popup()) {
         popup->SetScore(_score);
-        popup->SetBest(best_.Best(), best_.NewBest());
+        popup->SetBest(Best().Best(), Best().NewBest());
         popup->Display();
     }
-    if (!overNotified_) {
-        overNotified_ = true;
-        NotifyGameOver(_score);
-    }
-}
-
-void StackTowerGamePage::Restart() {
-    LogsManager::LogEvent("Restart", AnalyticsParams{{"game_mode", mode_}});
-    NewGame();
+    if (FirstEnd()) NotifyGameOver(_score);
 }
 
 void StackTowerGamePage::Clean() {
@@ -306,7 +275,5 @@ void StackTowerGamePage::Clean() {
 }
 
 int StackTowerGamePage::LiveSticks() const { return page_objects::CountUnder<StackTowerStickBehaviour>(_stack); }
-
-int StackTowerGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }
 
 }  // namespace st
