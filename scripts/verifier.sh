@@ -2,7 +2,7 @@
 # Starts a verifier: it takes submitted games off the boards' queue in the shared Redis and
 # replays each headless with the game build that recorded it, N at once. Run as many as needed,
 # on any machine that reaches the Redis and holds the builds.
-#   bash scripts/verifier.sh [--workers N] [--redis URL] [--build VERSION=PATH]... [--replay-seconds S]
+#   bash scripts/verifier.sh [--workers N] [--redis URL] [--build VERSION=PATH]... [--replay-seconds S] [--stall-seconds S]
 # The Redis is ST_REDIS_URL, or the one scripts/server.sh starts (redis://127.0.0.1:6390). The
 # builds are the --build options, or ST_BUILDS (VERSION=PATH,...), or else this checkout's
 # release build, built on first use. Logs JSON lines on stdout; SIGTERM lets replays finish.

@@ -70,7 +70,14 @@ const worker = new Worker(
     await settle(id, submission, outcome, startedAt);
     return outcome.status;
   },
-  { connection: redisOptions(settings.redis), prefix: QUEUE_PREFIX, concurrency: settings.workers },
+  {
+    connection: redisOptions(settings.redis),
+    prefix: QUEUE_PREFIX,
+    concurrency: settings.workers,
+    // A running replay's hold on its job is renewed at half this; a verifier that died loses it.
+    lockDuration: settings.stallSeconds * 1000,
+    stalledInterval: settings.stallSeconds * 1000,
+  },
 );
 worker.on('error', (error) => log.warn('queue error', { error: String(error?.message ?? error) }));
 

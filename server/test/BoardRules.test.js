@@ -111,7 +111,7 @@ describe('a recording before it is queued', () => {
 describe('the verifier\'s settings and builds', () => {
   test('flags over the environment, builds as VERSION=PATH, numbers in range', () => {
     const s = readVerifierSettings(['--workers', '4', '--build', `1.0.0=${process.execPath}`, '--build=0.9=/x'], { ST_BUILDS: 'a=/b', ST_REPLAY_SECONDS: '30' });
-    assert.deepEqual([s.workers, s.replaySeconds, s.builds], [4, 30, [`1.0.0=${process.execPath}`, '0.9=/x']]);
+    assert.deepEqual([s.workers, s.replaySeconds, s.stallSeconds, s.builds], [4, 30, 30, [`1.0.0=${process.execPath}`, '0.9=/x']]);
     assert.deepEqual(readVerifierSettings([], { ST_BUILDS: 'a=/b, c=/d' }).builds, ['a=/b', 'c=/d']);
     for (const argv of [['--workers', '0'], ['--workers', '1.5'], ['--replay-seconds', 'x'], ['--build'], ['--bogus', '1']]) {
       assert.throws(() => readVerifierSettings(argv, {}), VerifierSettingsError, argv.join(' '));

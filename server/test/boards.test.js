@@ -24,29 +24,49 @@ const recorded = {};
 /** The built-in player's game of `game`, recorded once for the whole file. */
 const recording = (game) => (recorded[game] ??= recordGame(gameBuild().binary, game, SEEDS[game]));
 
-/** POSTs `bytes` bytes of zeros in 1 MiB chunks and resolves the status the server answers with. */
-function postLarge(url, token, bytes) {
-  return new Promise((resolve, reject) => {
+/**
+ * POSTs `bytes` bytes of zeros in 1 MiB chunks, with their length declared or chunked, and stops
+ * sending once the server answers or closes. Resolves {status, code, sent}; status is null when
+ * the server closed before its answer could be read.
+ */
+function postLarge(url, token, bytes, { declared }) {
+  return new Promise((resolve) => {
     const req = http.request(`${url}/submissions?game=stack&score=1&seed=7&version=1.0.0&platform=desktop`, {
       method: 'POST',
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/gzip', 'Transfer-Encoding': 'chunked' },
+      headers: {
+        Authorization: `Bearer ${token}`,
+        'Content-Type': 'application/gzip',
+        ...(declared ? { 'Content-Length': String(bytes) } : { 'Transfer-Encoding': 'chunked' }),
+      },
     });
+    let sent = 0;
+    let done = false;
+    const finish = (status, code) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      req.destroy();
+      resolve({ status, code, sent });
+    };
     req.on('response', (res) => {
       let text = '';
       res.on('data', (c) => (text += c));
-      res.on('end', () => resolve({ status: res.statusCode, body: JSON.parse(text), sent }));
+      res.on('end', () => finish(res.statusCode, JSON.parse(text).code));
+      res.on('error', () => finish(res.statusCode, null));
     });
-    req.on('error', (error) => (error.code === 'EPIPE' || error.code === 'ECONNRESET' ? null : reject(error)));
+    req.on('error', () => finish(null, null));
+    const timer = setTimeout(() => finish('no answer in 20 s', null), 20_000);
+    req.flushHeaders();
     const chunk = Buffer.alloc(1024 * 1024);
-    let sent = 0;
     const pump = () => {
-      while (sent < bytes) {
+      while (!done && sent < bytes) {
         sent += chunk.length;
         if (!req.write(chunk)) return req.once('drain', pump);
       }
-      req.end();
+      if (!done) req.end();
     };
-    pump();
+    // A declared length is refused from the headers alone: give the answer time to come first.
+    setTimeout(pump, declared ? 500 : 0);
   });
 }
 
@@ -129,9 +149,13 @@ describe('boards', () => {
 
   test('a 50 MiB body is refused without being read to its end', async () => {
     const mallory = await BoardClient.register(url, 'Mallory');
-    const answer = await postLarge(url, mallory.token, 50 * 1024 * 1024);
-    assert.deepEqual([answer.status, answer.body.code], [413, 'too-large']);
-    assert.ok(answer.sent < 50 * 1024 * 1024, `the server stopped the upload (${answer.sent} bytes sent)`);
+    const size = 50 * 1024 * 1024;
+    const declared = await postLarge(url, mallory.token, size, { declared: true });
+    assert.deepEqual([declared.status, declared.code, declared.sent], [413, 'too-large', 0], 'refused from its length, before any of it');
+    // Without a length the server reads up to the limit, answers and closes: the rest is never sent.
+    const chunked = await postLarge(url, mallory.token, size, { declared: false });
+    assert.ok(chunked.status === 413 || chunked.status === null, `status ${chunked.status}`);
+    assert.ok(chunked.sent < size, `the server stopped the upload (${chunked.sent} bytes sent)`);
     const packed = Buffer.concat([games.stack.packed, randomBytes(2 * 1024 * 1024)]);
     const overLimit = await submit(mallory, 'stack', { packed });
     assert.deepEqual([overLimit.status, overLimit.body.code], [413, 'too-large']);

@@ -5,9 +5,9 @@ import { eventually, stopChild, track } from './cluster.js';
 
 const VERIFIER_MAIN = fileURLToPath(new URL('../src/verifier.js', import.meta.url));
 
-export async function startVerifier(redisUrl, { builds = [], workers = 2, replaySeconds = 120, env = {} } = {}) {
+export async function startVerifier(redisUrl, { builds = [], workers = 2, replaySeconds = 120, stallSeconds = 30, env = {} } = {}) {
   const lines = [];
-  const args = [VERIFIER_MAIN, '--redis', redisUrl, '--workers', String(workers), '--replay-seconds', String(replaySeconds)];
+  const args = [VERIFIER_MAIN, '--redis', redisUrl, '--workers', String(workers), '--replay-seconds', String(replaySeconds), '--stall-seconds', String(stallSeconds)];
   for (const build of builds) args.push('--build', build);
   const child = track(spawn(process.execPath, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] }), lines);
   await eventually(() => lines.some((l) => l.includes('"verifying"')) || child.exitCode !== null, { what: 'the verifier to start' });
@@ -16,5 +16,6 @@ export async function startVerifier(redisUrl, { builds = [], workers = 2, replay
     lines,
     logs: () => lines.filter((l) => l.startsWith('{')).map((l) => JSON.parse(l)),
     stop: () => stopChild(child),
+    kill: () => child.kill('SIGKILL'),
   };
 }

@@ -24,6 +24,22 @@ class Refusal extends Error {
   }
 }
 
+// Closing with an upload's bytes still unread resets the connection, and the client may lose the
+// answer with it: after refusing one, read (and drop) a little more for a moment, then close.
+const LINGER_BYTES = 8 * 1024 * 1024;
+const LINGER_MS = 2000;
+
+function lingerThenClose(req) {
+  let more = 0;
+  req.removeAllListeners('data');
+  req.on('data', (chunk) => {
+    more += chunk.length;
+    if (more > LINGER_BYTES) req.destroy();
+  });
+  req.resume();
+  setTimeout(() => req.destroy(), LINGER_MS).unref();
+}
+
 function reply(res, status, body, headers = {}) {
   res.writeHead(status, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store', ...headers });
   res.end(JSON.stringify(body));
@@ -96,8 +112,7 @@ export class BoardRoutes {
           error = new Refusal(500, 'internal', 'the server could not answer');
         }
         if (error.code === 'too-large') {
-          // Answer, then close rather than read the rest of the upload.
-          res.on('finish', () => req.destroy());
+          res.on('finish', () => lingerThenClose(req));
           cors.Connection = 'close';
         }
         reply(res, error.status, { code: error.code, error: error.message || error.code, ...(error.extra ?? {}) }, cors);

@@ -6,7 +6,9 @@ export const VERIFIER_USAGE = `usage: node src/verifier.js [options]
   --workers N            replays at once (ST_VERIFIER_WORKERS, default 2)
   --build VERSION=PATH   a native build of that version, for desktop recordings; may be repeated
                          (ST_BUILDS: VERSION=PATH,VERSION=PATH)
-  --replay-seconds S     a replay still running after S seconds is killed (ST_REPLAY_SECONDS, default 120)`;
+  --replay-seconds S     a replay still running after S seconds is killed (ST_REPLAY_SECONDS, default 120)
+  --stall-seconds S      a job whose verifier has not been heard of for S seconds goes to another
+                         (ST_STALL_SECONDS, default 30)`;
 
 function number(name, text, min, max, integer) {
   const value = Number(text);
@@ -28,6 +30,7 @@ export function readVerifierSettings(argv = [], env = {}) {
     if (flag === '--redis') given.redis = value();
     else if (flag === '--workers') given.workers = value();
     else if (flag === '--replay-seconds') given.replaySeconds = value();
+    else if (flag === '--stall-seconds') given.stallSeconds = value();
     else if (flag === '--build') given.builds.push(value());
     else throw new VerifierSettingsError(`unknown option "${argv[i]}"`);
   }
@@ -36,6 +39,7 @@ export function readVerifierSettings(argv = [], env = {}) {
     redis: given.redis ?? env.ST_REDIS_URL ?? 'redis://127.0.0.1:6379',
     workers: number('workers', given.workers ?? env.ST_VERIFIER_WORKERS ?? 2, 1, 256, true),
     replaySeconds: number('replay-seconds', given.replaySeconds ?? env.ST_REPLAY_SECONDS ?? 120, 1, 3600, false),
+    stallSeconds: number('stall-seconds', given.stallSeconds ?? env.ST_STALL_SECONDS ?? 30, 1, 3600, false),
     builds,
   };
 }
