@@ -2,6 +2,7 @@
 // recorded it, up to --workers at once, settling it and putting a verified score on the boards.
 // Any number of these may run, on any machine that reaches the Redis. SIGTERM or SIGINT lets the
 // replays under way finish, then exits.
+import { setTimeout as sleep } from 'node:timers/promises';
 import { Worker } from 'bullmq';
 import { Redis } from 'ioredis';
 import { Boards } from './boards/Boards.js';
@@ -27,7 +28,16 @@ try {
 setLogFields({ verifier: process.pid });
 
 const redis = new Redis(redisOptions(settings.redis));
+let redisWasReady = true; // said once per change, not per retry
 redis.on('error', () => {});
+redis.on('ready', () => {
+  if (!redisWasReady) log.info('redis reachable', { redis: settings.redis });
+  redisWasReady = true;
+});
+redis.on('close', () => {
+  if (redisWasReady) log.warn('redis unreachable: verifying paused', { redis: settings.redis });
+  redisWasReady = false;
+});
 const submissions = new SubmissionStore(redis);
 const boards = new Boards(redis);
 const timeoutMs = settings.replaySeconds * 1000;
@@ -79,7 +89,9 @@ const worker = new Worker(
     stalledInterval: settings.stallSeconds * 1000,
   },
 );
-worker.on('error', (error) => log.warn('queue error', { error: String(error?.message ?? error) }));
+worker.on('error', (error) => {
+  if (redis.status === 'ready') log.warn('queue error', { error: String(error?.message ?? error) });
+});
 
 let stopping = false;
 for (const signal of ['SIGTERM', 'SIGINT']) {
@@ -87,10 +99,12 @@ for (const signal of ['SIGTERM', 'SIGINT']) {
     if (stopping) return;
     stopping = true;
     log.info('stopping: replays under way finish');
-    await worker.close();
+    // Without Redis the replays under way cannot be settled, and closing would wait for it.
+    const graceMs = redis.status === 'ready' ? timeoutMs + 5000 : 5000;
+    const closed = await Promise.race([worker.close().then(() => true), sleep(graceMs).then(() => false)]);
     redis.disconnect();
-    log.info('stopped');
-    process.exit(0);
+    log.info(closed ? 'stopped' : 'stopped without settling the replays under way');
+    process.exit(closed ? 0 : 1);
   });
 }
 await worker.waitUntilReady();

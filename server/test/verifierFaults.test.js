@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { after, before, test } from 'node:test';
 import { BoardClient } from '../testkit/BoardClient.js';
-import { Cluster, eventually } from '../testkit/cluster.js';
+import { Cluster, eventually, sleep } from '../testkit/cluster.js';
 import { gameBuild } from '../testkit/gameBuild.js';
 import { recordGame } from '../testkit/recordings.js';
 import { startVerifier } from '../testkit/verifiers.js';
@@ -36,4 +36,23 @@ test('a submission whose verifier dies mid-replay is replayed by another and ran
   assert.deepEqual([settled.status, settled.rank], ['ranked', 1]);
   assert.equal(second.logs().filter((l) => l.msg === 'submission settled').length, 1, 'the second verifier settled it');
   assert.deepEqual((await player.board('solo')).body.me, { rank: 1, score: solo.score });
+});
+
+test('a verifier waits out a Redis outage, says so once each way, and verifies after it', async () => {
+  const { binary, version } = gameBuild();
+  const verifier = await startVerifier(cluster.redisUrl, { builds: [`${version}=${binary}`], workers: 1 });
+  verifiers.push(verifier);
+  await cluster.stopRedis();
+  await eventually(() => verifier.logs().some((l) => l.msg.startsWith('redis unreachable')), { what: 'the outage to be noticed' });
+  await sleep(2000);
+  await cluster.startRedis();
+  await eventually(() => verifier.logs().some((l) => l.msg === 'redis reachable'), { what: 'Redis to be found again' });
+  const stack = recordGame(binary, 'stack', 7);
+  await eventually(async () => (await cluster.health(0)).redis === 'ready', { what: 'the server to find Redis' });
+  const player = await BoardClient.register(cluster.url(0), 'After Outage');
+  const sent = await player.submit({ game: 'stack', score: stack.score, seed: stack.seed, version, packed: stack.packed });
+  assert.equal((await player.settled(sent.body.id)).status, 'ranked');
+  const said = verifier.logs().map((l) => l.msg);
+  assert.deepEqual([said.filter((m) => m.startsWith('redis unreachable')).length, said.filter((m) => m === 'redis reachable').length], [1, 1]);
+  assert.equal(said.filter((m) => m === 'queue error').length, 0, 'the outage is not logged retry by retry');
 });
