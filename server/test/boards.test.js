@@ -214,6 +214,21 @@ describe('boards', () => {
     assert.equal((await owner.call('GET', '/players/me')).body.name, 'Owner');
   });
 
+  test('pages of allowed origins may call the boards; others are turned away', async () => {
+    const allowed = 'http://127.0.0.1:8080';
+    const preflight = await fetch(`${url}/submissions`, {
+      method: 'OPTIONS',
+      headers: { Origin: allowed, 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'authorization' },
+    });
+    assert.equal(preflight.status, 204);
+    assert.equal(preflight.headers.get('access-control-allow-origin'), allowed);
+    assert.match(preflight.headers.get('access-control-allow-headers'), /Authorization/);
+    const page = await fetch(`${url}/boards/stack/all`, { headers: { Origin: allowed } });
+    assert.deepEqual([page.status, page.headers.get('access-control-allow-origin')], [200, allowed]);
+    const foreign = await fetch(`${url}/boards/stack/all`, { headers: { Origin: 'http://evil.test' } });
+    assert.deepEqual([foreign.status, (await foreign.json()).code, foreign.headers.get('access-control-allow-origin')], [403, 'origin-refused', null]);
+  });
+
   test('names: chosen once, from the safe set, none refused, none taken twice', async () => {
     const cases = [
       ['ab', 422, 'bad-name'],

@@ -102,7 +102,7 @@ export class BoardRoutes {
     }
     let timer;
     const timeout = new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Refusal(503, 'unavailable', 'the boards\' store (Redis) cannot be reached')), this.timeoutMs);
+      timer = setTimeout(() => reject(new Refusal(503, 'unavailable', 'the boards could not answer in time; the shared store (Redis) may be out of reach')), this.timeoutMs);
     });
     Promise.race([route(req, url), timeout])
       .then(([status, body]) => reply(res, status, body, cors))
