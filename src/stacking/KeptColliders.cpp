@@ -28,10 +28,12 @@ void KeptColliders::Kept(GameObject& stick) {
 }
 
 void KeptColliders::Falling(GameObject& faller) {
-    const Footprint reach = Footprint::Of(faller.transform()).Grown(kTipReach);
+    const Footprint own = Footprint::Of(faller.transform());
+    const Footprint reach = own.Grown(kTipReach);
     Lent lent{faller, {}};
-    // From the top down to the first stick wide enough to catch all of it. Each kept stick lies
-    // within the one below, so only what a stick shows beyond the one on top of it can be hit.
+    // From the top down to the first stick under the whole of it, which it lands on flat and
+    // cannot tip off. Each kept stick lies within the one below, so only what a stick shows
+    // beyond the one on top of it can be hit.
     for (std::size_t i = kept_.size(); i-- > 0;) {
         GameObject* stick = kept_[i].Get();
         if (!stick) continue;
@@ -44,7 +46,7 @@ void KeptColliders::Falling(GameObject& faller) {
                 lent.sticks.emplace_back(*stick);
             }
         }
-        if (under.Covers(reach)) break;
+        if (under.Covers(own)) break;
     }
     if (!lent.sticks.empty()) lent_.push_back(std::move(lent));
 }
