@@ -9,6 +9,7 @@
 // it) p50/p99/max, how many were settled, and the backlog left when submitting stopped.
 import { randomBytes } from 'node:crypto';
 import { replayRecording } from '../src/boards/ReplayRun.js';
+import { SETTLED } from '../src/boards/SubmissionStore.js';
 import { BoardClient } from '../testkit/BoardClient.js';
 import { Cluster, sleep } from '../testkit/cluster.js';
 import { gameBuild } from '../testkit/gameBuild.js';
@@ -74,7 +75,7 @@ async function throughQueue(cluster, player, game) {
     let shown;
     for (;;) {
       shown = await Promise.all(ids.map(async (id) => (await player.submission(id)).body));
-      if (shown.every((s) => s.status === 'ranked') || Date.now() > drainEnd) break;
+      if (shown.every((s) => SETTLED.includes(s.status)) || Date.now() > drainEnd) break;
       await sleep(250);
     }
     const taken = shown.filter((s) => s.verifyingAt);
@@ -82,7 +83,8 @@ async function throughQueue(cluster, player, game) {
     return {
       submitted: ids.length,
       submittedPerSecond: round(ids.length / submittedFor),
-      ranked: shown.filter((s) => s.status === 'ranked').length,
+      // One recording submitted over and over: the first is ranked, the rest refused as the same game.
+      settled: shown.filter((s) => SETTLED.includes(s.status)).length,
       notTakenAfterDrain: ids.length - taken.length,
       waitSeconds: { p50: round(percentile(waits, 50), 3), p99: round(percentile(waits, 99), 3), max: round(Math.max(...waits), 3) },
     };

@@ -43,12 +43,15 @@ const boards = new Boards(redis);
 const timeoutMs = settings.replaySeconds * 1000;
 
 async function settle(id, submission, outcome, startedAt) {
+  if (outcome.status === 'ranked' && !(await boards.claimGame(outcome.game, id))) {
+    outcome = { status: 'refused', reason: 'already-ranked', detail: 'this very game was ranked already, for another submission' };
+  }
   if (outcome.status === 'ranked') {
     await boards.enter(submission.game, submission.player, submission.score, new Date(submission.submittedAt));
     const place = await boards.rankOf(submission.game, 'all', submission.player);
     outcome = { ...outcome, rank: place?.rank ?? 0 };
   }
-  const { score: _, ...fields } = outcome;
+  const { score: _, game: __, ...fields } = outcome;
   await submissions.settle(id, fields);
   log.info('submission settled', {
     submission: id,

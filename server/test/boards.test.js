@@ -11,6 +11,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
+import { Redis } from 'ioredis';
+import { Boards } from '../src/boards/Boards.js';
 import { BoardClient } from '../testkit/BoardClient.js';
 import { Cluster, freePort } from '../testkit/cluster.js';
 import { gameBuild } from '../testkit/gameBuild.js';
@@ -75,6 +77,7 @@ describe('boards', () => {
   let verifier;
   let build;
   let url;
+  let redis;
   const games = {};
 
   before(async () => {
@@ -83,8 +86,10 @@ describe('boards', () => {
     cluster = await Cluster.start({ processes: 1, env: { ST_BOARD_KEY: KEY } });
     url = cluster.url(0);
     verifier = await startVerifier(cluster.redisUrl, { builds: [`${build.version}=${build.binary}`], workers: 3 });
+    redis = new Redis(cluster.redisUrl);
   });
   after(async () => {
+    redis?.disconnect();
     await verifier?.stop();
     await cluster?.stop();
   });
@@ -103,9 +108,13 @@ describe('boards', () => {
       const settled = await ann.settled(sent.body.id);
       assert.deepEqual([settled.status, settled.reason, settled.score, settled.rank], ['ranked', '', games[game].score, 1], game);
     }
-    // Bob sends the same game: an equal score, reached later, ranks below Ann's.
-    const same = await bob.settled((await submit(bob, 'stack')).body.id);
-    assert.equal(same.rank, 2, 'an equal score ranks below the one reached first');
+    // Bob sends Ann's very game: it was ranked once, for her, and is not ranked again.
+    const copy = await bob.settled((await submit(bob, 'stack')).body.id);
+    assert.deepEqual([copy.status, copy.reason], ['refused', 'already-ranked']);
+    const again = await ann.settled((await submit(ann, 'stack', { packed: gzipSync(games.stack.text, { level: 1 }) })).body.id);
+    assert.equal(again.reason, 'already-ranked', 'packed otherwise, it is the same game');
+    // An equal score reached later ranks below; the week's and the day's boards rank alike.
+    await new Boards(redis).enter('stack', bob.id, games.stack.score, new Date(Date.now() + 1000));
     for (const period of ['all', 'week', 'day']) {
       const { status, body } = await bob.board('stack', period);
       assert.equal(status, 200);
@@ -115,6 +124,8 @@ describe('boards', () => {
       ], period);
       assert.deepEqual(body.me, { rank: 2, score: games.stack.score });
     }
+    await new Boards(redis).enter('stack', bob.id, games.stack.score - 1, new Date(Date.now() + 2000));
+    assert.equal((await bob.board('stack')).body.me.score, games.stack.score, 'a lower score leaves the best standing');
     const day = (await ann.board('solo', 'day')).body;
     assert.equal(day.board, new Date().toISOString().slice(0, 10));
     assert.deepEqual([day.entries.length, day.me], [1, { rank: 1, score: games.solo.score }]);

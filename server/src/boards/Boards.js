@@ -21,6 +21,16 @@ export class Boards {
     return `${this.prefix}:${game}:${periodName(period, date)}`;
   }
 
+  /**
+   * Claims a played game (the digest of its recording) for one submission; false when another
+   * has it already, so one good game passed round cannot rank a crowd of players.
+   */
+  async claimGame(digest, submissionId) {
+    const key = `${this.prefix}-game:${digest}`;
+    if ((await this.redis.set(key, submissionId, 'NX')) === 'OK') return true;
+    return (await this.redis.get(key)) === submissionId; // the same submission, tried again
+  }
+
   /** Puts a verified score on the game's three boards, where it beats the player's best. */
   async enter(game, playerId, score, at = new Date()) {
     const multi = this.redis.multi();

@@ -1,6 +1,8 @@
 // What a verifier makes of one submission: replays it with the build that recorded it and settles
-// it as "ranked" (the replay ended as recorded, one game over, with the claimed score), "refused"
-// with the reason, or "unverified" when this server holds no such build.
+// it as "ranked" (the replay ended as recorded, one game over, with the claimed score; `game` then
+// names the recording's content), "refused" with the reason, or "unverified" when this server
+// holds no such build.
+import { createHash } from 'node:crypto';
 import { checkRecording, RecordingRefused } from './RecordingCheck.js';
 import { replayRecording } from './ReplayRun.js';
 
@@ -32,5 +34,7 @@ export async function verify(submission, packed, { catalog, timeoutMs }) {
   if (scores[0] !== submission.score) {
     return refused('different-score', `the replay ends with ${scores[0]}, not ${submission.score}`);
   }
-  return { status: 'ranked', reason: '', detail: '', score: scores[0] };
+  // Names the game played, however it was packed, so that one game is ranked once.
+  const game = createHash('sha256').update(recording.text, 'latin1').digest('hex');
+  return { status: 'ranked', reason: '', detail: '', score: scores[0], game };
 }
