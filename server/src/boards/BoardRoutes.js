@@ -25,7 +25,7 @@ class Refusal extends Error {
 }
 
 // Closing with an upload's bytes still unread resets the connection, and the client may lose the
-// answer with it: after refusing one, read (and drop) a little more for a moment, then close.
+// answer with it: after refusing one unread, read (and drop) a little more for a moment, then close.
 const LINGER_BYTES = 8 * 1024 * 1024;
 const LINGER_MS = 2000;
 
@@ -111,7 +111,8 @@ export class BoardRoutes {
           this.log.error('board route failed', { path: url.pathname, error: String(error?.stack ?? error) });
           error = new Refusal(500, 'internal', 'the server could not answer');
         }
-        if (error.code === 'too-large') {
+        if (!req.complete) {
+          // Refused before its body was read (too large, a bad token, over the rate).
           res.on('finish', () => lingerThenClose(req));
           cors.Connection = 'close';
         }
