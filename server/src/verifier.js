@@ -19,6 +19,7 @@ let catalog;
 try {
   settings = readVerifierSettings(process.argv.slice(2), process.env);
   catalog = new BuildCatalog(settings.builds);
+  catalog.checkVersions();
   redisOptions(settings.redis);
 } catch (error) {
   // A bad flag, a build that cannot run or a URL that is not Redis's: say so before starting.

@@ -1,4 +1,4 @@
-// The boards end to end: a server process and verifier processes on one Redis, real recordings
+// The boards end to end: two server processes and a verifier on one Redis, real recordings
 // of the built-in player's games submitted, replayed by the game binary and ranked, or refused
 // with their reason, or kept unverified; the limits on size, rate and tokens.
 import assert from 'node:assert/strict';
@@ -83,7 +83,7 @@ describe('boards', () => {
   before(async () => {
     build = gameBuild();
     for (const game of Object.keys(SEEDS)) games[game] = recording(game);
-    cluster = await Cluster.start({ processes: 1, env: { ST_BOARD_KEY: KEY } });
+    cluster = await Cluster.start({ processes: 2, env: { ST_BOARD_KEY: KEY } });
     url = cluster.url(0);
     verifier = await startVerifier(cluster.redisUrl, { builds: [`${build.version}=${build.binary}`], workers: 3 });
     redis = new Redis(cluster.redisUrl);
@@ -130,6 +130,10 @@ describe('boards', () => {
     assert.equal(day.board, new Date().toISOString().slice(0, 10));
     assert.deepEqual([day.entries.length, day.me], [1, { rank: 1, score: games.solo.score }]);
     assert.deepEqual((await new BoardClient(url).board('infinite')).body.me, null, 'no token, no rank of one\'s own');
+    // The other process knows the player by the same token, and shows the same boards.
+    const elsewhere = new BoardClient(cluster.url(1), { token: ann.token });
+    assert.deepEqual((await elsewhere.board('solo')).body.me, { rank: 1, score: games.solo.score });
+    assert.equal((await elsewhere.call('GET', '/players/me')).body.name, 'Ann');
   });
 
   test('an altered recording, a false score or a cut file is refused with its reason', async () => {

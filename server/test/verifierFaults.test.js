@@ -1,13 +1,17 @@
 // A verifier killed in the middle of a replay: the submission is not lost, another verifier
 // takes it once the dead one's hold on it runs out (--stall-seconds), and it is ranked once.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { BoardClient } from '../testkit/BoardClient.js';
 import { Cluster, eventually, sleep } from '../testkit/cluster.js';
 import { gameBuild } from '../testkit/gameBuild.js';
 import { recordGame } from '../testkit/recordings.js';
 import { startVerifier } from '../testkit/verifiers.js';
+
+const VERIFIER_MAIN = fileURLToPath(new URL('../src/verifier.js', import.meta.url));
 
 let cluster;
 let solo;
@@ -55,4 +59,11 @@ test('a verifier waits out a Redis outage, says so once each way, and verifies a
   const said = verifier.logs().map((l) => l.msg);
   assert.deepEqual([said.filter((m) => m.startsWith('redis unreachable')).length, said.filter((m) => m === 'redis reachable').length], [1, 1]);
   assert.equal(said.filter((m) => m === 'queue error').length, 0, 'the outage is not logged retry by retry');
+});
+
+test('a build listed under another version than its own stops the verifier before it starts', () => {
+  const { binary, version } = gameBuild();
+  const run = spawnSync(process.execPath, [VERIFIER_MAIN, '--redis', cluster.redisUrl, '--build', `${version}.1=${binary}`], { encoding: 'utf8', timeout: 10_000 });
+  assert.equal(run.status, 2);
+  assert.match(run.stderr, new RegExp(`is version ${version.replaceAll('.', '\\.')}, not ${version.replaceAll('.', '\\.')}\\.1`));
 });

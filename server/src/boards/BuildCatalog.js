@@ -1,6 +1,7 @@
 // The game builds a verifier holds, by the version they print and where they were built for:
 // "VERSION=PATH" for a native build that replays desktop recordings. A recording from any other
 // build is kept unverified, since the server cannot replay it exactly as it was played.
+import { execFileSync } from 'node:child_process';
 import { accessSync, constants } from 'node:fs';
 
 export class BuildCatalog {
@@ -18,6 +19,14 @@ export class BuildCatalog {
         throw new Error(`the build ${version} at ${binary} cannot be run`);
       }
       this.native.set(version, binary);
+    }
+  }
+
+  /** Throws when a build's own `--version` names another version than it is listed under. */
+  checkVersions() {
+    for (const [version, binary] of this.native) {
+      const said = execFileSync(binary, ['--version'], { encoding: 'utf8', timeout: 10_000 }).trim().split(' ').at(-1);
+      if (said !== version) throw new Error(`the build at ${binary} is version ${said}, not ${version}`);
     }
   }
 
