@@ -90,16 +90,24 @@ TEST_F(ReplayTest, WholeGamesReplayTheSameOnOtherCodePathsAndOneProcessor) {
     };
     const Way ways[] = {{"without FMA and AVX2", "glibc.cpu.hwcaps=-AVX2,-FMA", &all},
                         {"on one processor", nullptr, &one}};
+#ifdef NDEBUG
+    const bool wholeClassicGame = true;
+#else
+    // Debug and sanitized builds run a classic game (minutes of play) many times slower: its
+    // first 3,000 frames there.
+    const bool wholeClassicGame = false;
+#endif
     for (const std::string game : {"stack", "infinite", "solo"}) {
         SCOPED_TRACE(game);
+        const bool whole = game != "solo" || wholeClassicGame;
         const fs::path log = dir_.Path() / (game + ".input"), recorded = dir_.Path() / (game + ".json");
-        ASSERT_EQ(Run({"--headless", "--start", game, "--bot", "--games", "1", "--seed", "5", "--data-dir",
-                       (dir_.Path() / (game + "-recorded")).string(), "--report", recorded.string(), "--record",
-                       log.string()}),
-                  0)
-            << Stderr();
+        std::vector<std::string> args = {"--headless", "--start", game, "--bot", "--games", "1", "--seed", "5"};
+        args.insert(args.end(), {"--data-dir", (dir_.Path() / (game + "-recorded")).string(), "--report",
+                                 recorded.string(), "--record", log.string()});
+        if (!whole) args.insert(args.end(), {"--frames", "3000"});
+        ASSERT_EQ(Run(args), 0) << Stderr();
         const auto expected = GameState(nlohmann::json::parse(Read(recorded)));
-        ASSERT_EQ(expected["games_over"], 1);
+        ASSERT_EQ(expected["games_over"], whole ? 1 : 0);
         for (const Way& way : ways) {
             SCOPED_TRACE(way.name);
             if (way.tunables) {
