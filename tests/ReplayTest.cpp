@@ -93,8 +93,9 @@ TEST_F(ReplayTest, WholeGamesReplayTheSameOnOtherCodePathsAndOneProcessor) {
 #ifdef NDEBUG
     const bool wholeClassicGame = true;
 #else
-    // Debug and sanitized builds run a classic game (minutes of play) many times slower: its
-    // first 3,000 frames there.
+    // Debug and sanitized builds play a classic game some three times slower (over 20 s a run
+    // under ASan, three runs here, beside the rest of the suite): its first 3,000 frames there;
+    // the release suite plays it whole.
     const bool wholeClassicGame = false;
 #endif
     for (const std::string game : {"stack", "infinite", "solo"}) {
