@@ -1,11 +1,12 @@
 // Two games in one test process, each a TestSession with its own context: what one game's bus,
-// analytics and wallet do never reaches the other.
+// analytics, wallet and screen fade do never reaches the other.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/LLEvent.h"
+#include "menus/Fade.h"
 #include "menus/HomePage.h"
 #include "support/TestSession.h"
 
@@ -31,6 +32,20 @@ TEST(TwoGamesTest, EmissionsAndAnalyticsStayInTheirOwnGame) {
     EXPECT_EQ(events(b, "IncreaseGems"), 0) << "a's analytics reached b's services";
     EXPECT_EQ(events(a, "HomePage"), 1);
     EXPECT_EQ(events(b, "HomePage"), 1);
+}
+
+TEST(TwoGamesTest, AFadeStartsOnTheScreenOfTheGameThatAsked) {
+    TestSession a(1), b(2);
+    a.Frame();
+    b.Frame();
+    const auto fade = [](TestSession& s) { return s.world().Find("Fade")->GetComponent<Fade>(); };
+    a.In([] { Fade::Out(); });  // finds and keeps a's fade
+    b.In([] { Fade::Out(); });
+    EXPECT_TRUE(fade(a)->start && !fade(a)->opaque);
+    EXPECT_TRUE(fade(b)->start && !fade(b)->opaque) << "b's fade did not start: b's request went elsewhere";
+    a.In([] { Fade::In(); });
+    EXPECT_TRUE(fade(a)->opaque);
+    EXPECT_FALSE(fade(b)->opaque) << "a's request reached b's fade";
 }
 
 }  // namespace
