@@ -34,6 +34,7 @@
 #include "support/MemoryPreferenceStore.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
+#include "ui/UiRoots.h"
 
 namespace st::test {
 namespace {
@@ -448,6 +449,7 @@ TEST_F(SceneRendererTest, OnlyAnOpaqueFullScreenPanelHidesTheScene) {
         AddBox(world, {0, 0, 0}, {1, 1, 1}, {0.2f, 0.8f, 0.3f, 1});
         GameObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
+        UiRoots::FileFront(world, canvas);
         GameObject& panel = world.CreateObject("Panel", &canvas);
         panel.AddComponent<RectTransform>().Stretch();
         Image& image = panel.AddComponent<Image>();

@@ -14,6 +14,7 @@
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
+#include "ui/UiRoots.h"
 
 namespace st::test {
 namespace {
@@ -119,6 +120,7 @@ TEST_P(ClickSoundTest, ClicksWhenThePressReachesAButton) {
     const PressCase& c = GetParam();
     GameObject& canvas = world().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
+    UiRoots::FileFront(world(), canvas);
     GameObject& control = world().CreateObject("Control", &canvas);
     control.AddComponent<RectTransform>();  // 100 x 100 in the middle of a 540 x 960 screen
     Button& button = control.AddComponent<Button>();

@@ -16,6 +16,7 @@
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
+#include "ui/UiRoots.h"
 
 namespace st::test {
 namespace {
@@ -107,6 +108,7 @@ protected:
         renderer_->SetDebugText("");
         canvas = &world().CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
+        UiRoots::FileFront(world(), *canvas);
     }
 
     // A rect anchored at a point of its parent (the canvas by default), in reference pixels.

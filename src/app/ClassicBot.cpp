@@ -9,6 +9,8 @@
 #include "classic/Tower.h"
 #include "core/IGameOverPopup.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
@@ -35,8 +37,8 @@ bool ClassicBot::MyTurn(const GamePage& page) const {
     return !page.TouchIsBlocked();
 }
 
-bool ClassicBot::PressButton(World& world, Input& input, const char* path) {
-    const std::optional<Vec2> at = PressControl(world, input, path);
+bool ClassicBot::PressButton(Input& input, const Component* control) {
+    const std::optional<Vec2> at = PressControl(input, control);
     if (!at) return false;
     pointer_ = *at;
     releaseButton_ = true;
@@ -159,9 +161,9 @@ void ClassicBot::Feed(World& world, Input& input) {
         return;
     }
     if (done_) return;
-    GameObject* pageObject = world.Find("Canvas/GamePage");
-    GamePage* page = pageObject ? pageObject->GetComponent<GamePage>() : nullptr;
-    pageShown_ = page && pageObject->ActiveInHierarchy();
+    const GamePages* pages = GamePages::Of(world);
+    GamePage* page = pages ? pages->classic.Get() : nullptr;
+    pageShown_ = Shown(page);
     if (!pageShown_) return;
     Tower* list = page->TowerList();
     lastLook_ = sight_;
@@ -203,7 +205,7 @@ void ClassicBot::Feed(World& world, Input& input) {
         case State::GameOver: {
             Component* popup = page->GameOverPopup.Get();
             const bool solo = popup && popup->gameObject().ActiveInHierarchy();
-            if (solo && options_.takeBonus && PressButton(world, input, "Canvas/GameOverPopup/GameOverBonusButton")) {
+            if (solo && options_.takeBonus && PressButton(input, pages->controls.gameOverBonus.Get())) {
                 state_ = State::AwaitBonus;
                 awaitFrames_ = kBonusAppears;
                 return;
@@ -215,7 +217,7 @@ void ClassicBot::Feed(World& world, Input& input) {
             // An advertisement on screen plays out; one that never comes up has failed, and a person
             // would not wait long for it.
             auto* popup = dynamic_cast<IGameOverPopup*>(page->GameOverPopup.Get());
-            const bool playing = Shown(world, "Canvas/AdCard");
+            const bool playing = Shown(pages->adCard.Get());
             if (popup && !popup->HasWatchedAds() && (playing || awaitFrames_-- > 0)) return;
             state_ = State::Restart;
             wait_ = 30;
@@ -226,8 +228,8 @@ void ClassicBot::Feed(World& world, Input& input) {
                 done_ = true;
                 return;
             }
-            if (PressButton(world, input, "Canvas/GameOverPopup/GameOverRestartButton") ||
-                PressButton(world, input, "Canvas/GamePage/FinalPopup/FinalRestartButton")) {
+            if (PressButton(input, pages->controls.gameOverRestart.Get()) ||
+                PressButton(input, pages->controls.classicFinalRestart.Get())) {
                 state_ = State::Settle;
                 shunned_.clear();
                 stillFrames_ = settleFrames_ = 0;

@@ -16,6 +16,7 @@
 
 namespace st {
 
+class Component;
 class World;
 class GamePage;
 
@@ -44,7 +45,7 @@ private:
     bool Calm(const TowerSight& now);
     bool ChooseStick(World& world, GamePage& page, Input& input, const TowerSight& sight);
     void Drag(Input& input, const TowerSight& sight);
-    bool PressButton(World& world, Input& input, const char* path);
+    bool PressButton(Input& input, const Component* control);
 
     Options options_;
     Random random_;

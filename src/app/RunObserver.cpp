@@ -7,7 +7,9 @@
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "ui/UiElements.h"
+#include "ui/UiRoots.h"
 
 namespace st {
 
@@ -21,19 +23,16 @@ void RunObserver::Detach() {
 
 void RunObserver::Attach(World& world) {
     Detach();
-    GameObject* canvas = world.Find("Canvas");
+    const GamePages* pages = GamePages::Of(world);
+    GameObject* canvas = UiRoots::Front(world);
+    if (!canvas || !pages) return;
     canvas_ = canvas;
-    if (!canvas) return;
-    pages_ = canvas->GetComponentsInChildren<IGamePage>();
+    pages_ = pages->Games();
     for (IGamePage* page : pages_) page->SetWatcher(this);
-    GameObject* classic = world.Find("Canvas/GamePage");
-    classic_ = classic ? classic->GetComponent<GamePage>() : nullptr;
+    classic_ = pages->classic;
     // A tap on the play area is the stacking player's move: it drops the sliding stick.
-    for (const char* path : {"Canvas/StackTowerGamePage/TapArea", "Canvas/InfiniteTowerGamePage/TapArea"}) {
-        GameObject* area = world.Find(path);
-        if (Button* button = area ? area->GetComponent<Button>() : nullptr)
-            button->AddListener([taps = taps_] { ++*taps; });
-    }
+    for (const Ref<Button>& area : {pages->controls.stackTapArea, pages->controls.infiniteTapArea})
+        if (Button* button = area.Get()) button->AddListener([taps = taps_] { ++*taps; });
 }
 
 void RunObserver::PlanGames(int games) { warmGames_ = games >= 500 ? 50 : std::max(1, games / 10); }

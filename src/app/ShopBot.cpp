@@ -6,8 +6,10 @@
 #include "app/ControlPress.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "shop/ShopPage.h"
 #include "ui/RectTransform.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
@@ -16,8 +18,8 @@ namespace {
 constexpr int kSettle = 90;
 }  // namespace
 
-bool ShopBot::Press(World& world, Input& input, const char* path, const char* waiting) {
-    const std::optional<Vec2> at = PressControl(world, input, path);
+bool ShopBot::Press(Input& input, const Component* control, const char* waiting) {
+    const std::optional<Vec2> at = PressControl(input, control);
     if (!at) return false;
     waiting_ = waiting;
     pointer_ = *at;
@@ -34,16 +36,16 @@ void ShopBot::Feed(World& world, Input& input) {
         return;
     }
     if (done_ || cooldown_-- > 0) return;
-    if (Shown(world, "Canvas/AdCard")) {  // an advertisement plays out
+    const GamePages* pages = GamePages::Of(world);
+    if (pages && Shown(pages->adCard.Get())) {  // an advertisement plays out
         waiting_ = "an advertisement to end";
         return;
     }
-    if (!Shown(world, "Canvas/ShopPage")) {
+    const ShopPage* shop = pages ? pages->shop.Get() : nullptr;
+    if (!Shown(shop)) {
         waiting_ = "the shop";
         return;
     }
-    const auto* shop = world.Find("Canvas/ShopPage")->GetComponent<ShopPage>();
-    if (!shop) return;
     // The balance as the label shows it, and each entry's look: locked while its price shows.
     const int gems = std::atoi(shop->GemValueText ? shop->GemValueText->text.c_str() : "0");
     bool lockedOutOfReach = false;
@@ -55,16 +57,14 @@ void ShopBot::Feed(World& world, Input& input) {
             lockedOutOfReach = true;
             continue;
         }
-        const std::string path = "Canvas/ShopPage/ShopItem" + std::to_string(i);
         // The advertised entry opens when its advertisement has been watched; the others at once.
-        if (index > 0 && Press(world, input, path.c_str(), index == 1 ? kWaitingForAd : "a purchase")) return;
+        if (index > 0 && Press(input, entry, index == 1 ? kWaitingForAd : "a purchase")) return;
     }
     if (lockedOutOfReach) {
-        Press(world, input, "Canvas/ShopPage/FreeGemsButton", kWaitingForAd);
+        Press(input, pages->controls.shopFreeGems.Get(), kWaitingForAd);
         return;
     }
-    const std::string last = "Canvas/ShopPage/ShopItem" + std::to_string(shop->ShopItems.size() - 1);
-    finishing_ = Press(world, input, last.c_str(), "its choice");
+    finishing_ = !shop->ShopItems.empty() && Press(input, shop->ShopItems.back().Get(), "its choice");
 }
 
 }  // namespace st

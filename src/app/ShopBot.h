@@ -8,6 +8,7 @@
 
 namespace st {
 
+class Component;
 class World;
 
 class ShopBot {
@@ -18,7 +19,7 @@ public:
     const char* Waiting() const { return waiting_; }
 
 private:
-    bool Press(World& world, Input& input, const char* path, const char* waiting);
+    bool Press(Input& input, const Component* control, const char* waiting);
 
     bool done_ = false;
     bool release_ = false;

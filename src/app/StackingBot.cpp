@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "app/ControlPress.h"
+#include "menus/GameOverPopup.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "stacking/InfiniteTowerGamePage.h"
 #include "stacking/InfiniteTowerStickBehaviour.h"
 #include "stacking/StackTowerGamePage.h"
 #include "stacking/StackTowerStickBehaviour.h"
 #include "ui/RectTransform.h"
+#include "ui/UiElements.h"
 
 namespace st {
 
@@ -17,8 +20,8 @@ namespace {
 constexpr float kOnPurposeLate = 0.06f;  // of sticks stopped far off their place, so games end
 }  // namespace
 
-bool StackingBot::Press(World& world, Input& input, const char* path) {
-    const std::optional<Vec2> at = PressControl(world, input, path);
+bool StackingBot::Press(Input& input, const Component* control) {
+    const std::optional<Vec2> at = PressControl(input, control);
     if (!at) return false;
     pointer_ = *at;
     release_ = true;
@@ -45,7 +48,7 @@ float StackingBot::Aim(const Ref<GameObject>& stick, float length, int score) {
     return aim_;
 }
 
-void StackingBot::GameEnded(World& world, Input& input, const char* restart) {
+void StackingBot::GameEnded(Input& input, const Component* restart) {
     if (!overSeen_) {
         overSeen_ = true;
         ++gamesEnded_;
@@ -57,7 +60,7 @@ void StackingBot::GameEnded(World& world, Input& input, const char* restart) {
         return;
     }
     waiting_ = "the restart control";
-    if (Press(world, input, restart)) overSeen_ = false;
+    if (Press(input, restart)) overSeen_ = false;
 }
 
 void StackingBot::Feed(World& world, Input& input) {
@@ -67,24 +70,25 @@ void StackingBot::Feed(World& world, Input& input) {
         return;
     }
     if (done_ || cooldown_-- > 0) return;
-    if (Shown(world, "Canvas/AdCard")) {  // an advertisement plays out
+    const GamePages* pages = GamePages::Of(world);
+    waiting_ = "a game page";
+    if (!pages) return;
+    if (Shown(pages->adCard.Get())) {  // an advertisement plays out
         waiting_ = "an advertisement to end";
         return;
     }
-    waiting_ = "a game page";
-    if (Shown(world, "Canvas/StackTowerGamePage")) PlayStack(world, input);
-    if (Shown(world, "Canvas/InfiniteTowerGamePage")) PlayInfinite(world, input);
+    if (Shown(pages->stack.Get())) PlayStack(*pages, input);
+    if (Shown(pages->infinite.Get())) PlayInfinite(*pages, input);
 }
 
-void StackingBot::PlayStack(World& world, Input& input) {
-    if (Shown(world, "Canvas/GameOverPopup"))
-        return GameEnded(world, input, "Canvas/GameOverPopup/GameOverRestartButton");
-    if (Press(world, input, "Canvas/StackTowerGamePage/RetryPopup/RetryButton")) {
+void StackingBot::PlayStack(const GamePages& pages, Input& input) {
+    if (Shown(pages.gameOver.Get())) return GameEnded(input, pages.controls.gameOverRestart.Get());
+    if (Press(input, pages.controls.stackRetry.Get())) {
         waiting_ = kWaitingForAd;  // the one that pays for the retry
         return;
     }
     waiting_ = "a stick to place";
-    auto* page = world.Find("Canvas/StackTowerGamePage")->GetComponent<StackTowerGamePage>();
+    StackTowerGamePage* page = pages.stack.Get();
     if (!page || page->IsGameOver() || !page->_currentStick) return;
     const GameObject& stick = *page->_currentStick;
     const auto* behaviour = stick.GetComponent<StackTowerStickBehaviour>();
@@ -95,14 +99,13 @@ void StackingBot::PlayStack(World& world, Input& input) {
     const float length = below ? below->transform().LocalScale().z : StackTowerStickBehaviour::kNoneLength;
     const float offset = behaviour->side == 1 ? at.z - p.z : at.x - p.x;
     // The slide covers 0.1 a frame: stop within half of that of the aim.
-    if (std::fabs(offset - Aim(page->_currentStick, length, page->Score())) < 0.06f) Tap(world, input);
+    if (std::fabs(offset - Aim(page->_currentStick, length, page->Score())) < 0.06f) Tap(page->world(), input);
 }
 
-void StackingBot::PlayInfinite(World& world, Input& input) {
-    if (Shown(world, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup"))
-        return GameEnded(world, input, "Canvas/InfiniteTowerGamePage/InfiniteGameOverPopup/InfiniteRestartButton");
+void StackingBot::PlayInfinite(const GamePages& pages, Input& input) {
+    if (Shown(pages.controls.infiniteGameOver.Get())) return GameEnded(input, pages.controls.infiniteRestart.Get());
     waiting_ = "a stick to place";
-    auto* page = world.Find("Canvas/InfiniteTowerGamePage")->GetComponent<InfiniteTowerGamePage>();
+    InfiniteTowerGamePage* page = pages.infinite.Get();
     if (!page || page->IsGameOver() || !page->_currentStick) return;
     const GameObject& stick = *page->_currentStick;
     const auto* behaviour = stick.GetComponent<InfiniteTowerStickBehaviour>();
@@ -111,7 +114,7 @@ void StackingBot::PlayInfinite(World& world, Input& input) {
     const Vec3 at = stick.transform().Position();
     const float offset = Dot(Vec3{at.x - c.x, 0, at.z - c.y}, stick.transform().Right());
     if (std::fabs(offset - Aim(page->_currentStick, InfiniteTowerStickBehaviour::kSlotLength, page->Score())) < 0.05f)
-        Tap(world, input);
+        Tap(page->world(), input);
 }
 
 }  // namespace st

@@ -13,7 +13,9 @@
 
 namespace st {
 
+class Component;
 class World;
+struct GamePages;
 
 class StackingBot {
 public:
@@ -30,13 +32,13 @@ public:
     const char* Waiting() const { return waiting_; }
 
 private:
-    void PlayStack(World& world, Input& input);
-    void PlayInfinite(World& world, Input& input);
-    // Presses the control at `path` if it is shown; false otherwise.
-    bool Press(World& world, Input& input, const char* path);
+    void PlayStack(const GamePages& pages, Input& input);
+    void PlayInfinite(const GamePages& pages, Input& input);
+    // Presses `control` if it is shown; false otherwise.
+    bool Press(Input& input, const Component* control);
     void Tap(World& world, Input& input);
     // The player ends a game at its popup: counts it, then restarts or stops.
-    void GameEnded(World& world, Input& input, const char* restart);
+    void GameEnded(Input& input, const Component* restart);
     // Where along its slide the player means to stop the next stick, drawn once per stick.
     float Aim(const Ref<GameObject>& stick, float length, int score);
 

@@ -3,13 +3,14 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 
 namespace st {
 
 std::vector<StickPose> StickPoses(const World& world) {
     std::vector<StickPose> poses;
-    GameObject* pageObject = world.Find("Canvas/GamePage");
-    const GamePage* page = pageObject ? pageObject->GetComponent<GamePage>() : nullptr;
+    const GamePages* pages = GamePages::Of(world);
+    const GamePage* page = pages ? pages->classic.Get() : nullptr;
     GameObject* tower = page ? page->Tower.Get() : nullptr;
     if (!tower) return poses;
     for (const StickBehaviour* stick : tower->GetComponentsInChildren<StickBehaviour>()) {

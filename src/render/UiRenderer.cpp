@@ -14,6 +14,7 @@
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
+#include "ui/UiRoots.h"
 
 namespace st {
 
@@ -221,17 +222,16 @@ void UiRenderer::Draw(const World& world, int width, int height, RenderStats& st
     impl_->controls.clear();
     impl_->listControls = true;
     impl_->screen = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    DrawRoot(world, "Canvas", width, height, stats);
+    DrawRoot(world, UiRoots::Front(world), width, height, stats);
     impl_->listControls = false;
 }
 
 void UiRenderer::DrawBackground(const World& world, int width, int height, RenderStats& stats) {
-    DrawRoot(world, kBackgroundCanvas, width, height, stats);
+    DrawRoot(world, world.Find(kBackgroundCanvas), width, height, stats);
 }
 
-void UiRenderer::DrawRoot(const World& world, const char* name, int width, int height, RenderStats& stats) {
+void UiRenderer::DrawRoot(const World& world, GameObject* root, int width, int height, RenderStats& stats) {
     Impl& r = *impl_;
-    GameObject* root = world.Find(name);
     if (!r.batch.Valid() || !root || !root->ActiveInHierarchy()) return;
     const auto* canvas = root->GetComponent<Canvas>();
     r.canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -246,7 +246,7 @@ void UiRenderer::DrawRoot(const World& world, const char* name, int width, int h
 }
 
 bool UiRenderer::HidesScene(const World& world, int width, int height) const {
-    GameObject* root = world.Find("Canvas");
+    GameObject* root = UiRoots::Front(world);
     if (!impl_->batch.Valid() || !root || !root->ActiveInHierarchy()) return false;
     return CoversAll(*root, {0, 0, static_cast<float>(width), static_cast<float>(height)});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The 2D passes: the UI under "Canvas" in drawing order (depth first, children after parents,
+// The 2D passes: the UI under the scene's front canvas (UiRoots) in drawing order (depth first, children after parents,
 // shown objects and enabled components only; an object's graphics in component order), then
 // the overlay's rectangles over everything (by depth, their pictures where named), then the
 // developer overlay's text.
@@ -18,6 +18,7 @@
 
 namespace st {
 
+class GameObject;
 class World;
 class Overlay;
 
@@ -36,8 +37,8 @@ public:
     /// Whether a shown, opaque, plain image covers the whole `width` x `height` framebuffer, so
     /// that the 3D pass under it would not be seen.
     bool HidesScene(const World& world, int width, int height) const;
-    /// The UI under "BackgroundCanvas", as Draw() does "Canvas", for before the 3D pass. A raw
-    /// image there or under "Canvas" turns and mirrors with its object's own z rotation and x, y
+    /// The UI under "BackgroundCanvas", as Draw() does the front canvas, for before the 3D pass. A
+    /// raw image there or under the front canvas turns and mirrors with its object's own z rotation and x, y
     /// scale, about its rect's centre.
     void DrawBackground(const World& world, int width, int height, RenderStats& stats);
     void DrawOverlay(const Overlay& overlay, int width, int height, RenderStats& stats);
@@ -46,7 +47,7 @@ public:
     void DrawDebugText(const std::string& text, int width, int height, RenderStats& stats);
 
 private:
-    void DrawRoot(const World& world, const char* name, int width, int height, RenderStats& stats);
+    void DrawRoot(const World& world, GameObject* root, int width, int height, RenderStats& stats);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +111,21 @@ public:
     /// The next value of the clock that stamps transform assignments (see Transform::Version).
     std::uint64_t NextTransformVersion() { return ++transformClock_; }
 
+    /// What the scene's builders file for others to reach by type rather than by path (its
+    /// pages, its canvases): one T per world, made empty on first use, gone with the world.
+    template <class T>
+    T& Registry() {
+        std::shared_ptr<void>& slot = registries_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    /// The T filed, or null where the scene filed none.
+    template <class T>
+    T* FindRegistry() const {
+        auto it = registries_.find(std::type_index(typeid(T)));
+        return it == registries_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     /// Called by physics after a step: contact-begin hooks on both objects.
     void DispatchContact(Collider& a, Collider& b);
 
@@ -168,6 +185,7 @@ private:
     RenderSystem* renderer_ = nullptr;
     SoundSystem* sounds_ = nullptr;
     VibrationSystem* vibration_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> registries_;
     std::vector<MeshRenderer*> liveRenderers_;
     Overlay overlay_;
     double time_ = 0;

@@ -2,6 +2,7 @@
 
 #include "ads/AdPresenter.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
 
@@ -20,6 +21,7 @@ void BuildAdScreens(World& world, GameObject& canvas, AdPresenter& presenter) {
 
     // Made last under the canvas: drawn over everything, and it takes every press while shown.
     GameObject& card = MakePanel(world, canvas, "AdCard", kBackdropDeep);
+    GamePages::Fill(world).adCard = card;
     card.AddComponent<Button>();  // presses outside its controls go nowhere
     MakePanel(world, card, "AdTag", kPrimary, UiPlace{{0, 1}, {kMargin + 36, -kMargin - 20}, {72, 40}}, kRounded);
     MakeLabel(world, card, "AdTagText", "Ad", {{0, 1}, {kMargin + 36, -kMargin - 20}, {72, 40}}, kLabel, kPrimaryText);

@@ -10,6 +10,7 @@
 #include "menus/LeaveGameQuestion.h"
 #include "menus/SaveNotice.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "scene/LeaveQuestionBuilder.h"
 #include "scene/SettingsBuilder.h"
 #include "scene/ShopBuilder.h"
@@ -158,9 +159,10 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     MakeLabel(world, final, "FinalTitle", "WINNER", {{0.5f, 0.5f}, {0, 150}, {400, 40}}, kLabel, kCardMuted);
     game.FinalPopupText =
         &MakeLabel(world, final, "FinalPopupText", "", {{0.5f, 0.5f}, {0, 85}, {400, 80}}, kTitle, kCardText);
-    MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.5f}, {0, -30}, {320, kControlHeight}},
-               ButtonStyle::Primary)
-        .AddListener(game, [](GamePage& g) { g.Restart(); });
+    GamePages::Fill(world).controls.classicFinalRestart =
+        MakeButton(world, final, "FinalRestartButton", "PLAY AGAIN", {{0.5f, 0.5f}, {0, -30}, {320, kControlHeight}},
+                   ButtonStyle::Primary)
+            .AddListener(game, [](GamePage& g) { g.Restart(); });
     MakeButton(world, final, "FinalHomeButton", "HOME", {{0.5f, 0.5f}, {0, -135}, {220, 80}}, ButtonStyle::OnCard)
         .AddListener(home, [](HomePage& h) { h.GoHome(); });
     final.SetActive(false);
@@ -193,9 +195,11 @@ GameObject& BuildPopup(World& world, GameObject& canvas, GameOverPopup*& out) {
                         .AddListener(popup, [](GameOverPopup& p) { p.GetBonusReward(); });
     popup.GameOverBonusButton = bonus.gameObject();
     popup.GameOverRewardButton = bonus;
-    MakeButton(world, root, "GameOverRestartButton", "RESTART", {{0.5f, 0.5f}, {0, -150}, {410, 80}},
-               ButtonStyle::OnCard)
-        .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
+    GamePages::Controls& controls = GamePages::Fill(world).controls;
+    controls.gameOverBonus = bonus;
+    controls.gameOverRestart = MakeButton(world, root, "GameOverRestartButton", "RESTART",
+                                          {{0.5f, 0.5f}, {0, -150}, {410, 80}}, ButtonStyle::OnCard)
+                                   .AddListener(popup, [](GameOverPopup& p) { p.Restart(); });
     MakeButton(world, root, "GameOverShopButton", "SHOP", {{0.5f, 0.5f}, {0, -245}, {220, 72}}, ButtonStyle::OnCard)
         .AddListener(popup, [](GameOverPopup& p) { p.GoToShop(); });
     AddSaveNotice(world, root, {0, 10 + 320 + 30});  // over the card's top edge
@@ -224,6 +228,12 @@ PageRefs BuildPages(World& world, GameObject& towerTemplate, GameObject& stickTe
     BuildSettingsPage(world, canvas, *refs.home);
     // Over the pages, where the controls say what they could not do.
     shopPage.Notice = BuildToast(world, canvas);
+
+    GamePages& filed = GamePages::Fill(world);
+    filed.home = *refs.home;
+    filed.classic = *refs.game;
+    filed.gameOver = *refs.popup;
+    filed.shop = shopPage;
 
     refs.home->GamePage = gameObject;
     refs.home->ShopPage = shop;

@@ -5,6 +5,7 @@
 #include "ads/CloseAd.h"
 #include "ads/RedirectAd.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
 #include "ui/Toast.h"
@@ -67,6 +68,7 @@ void BuildPopup(World& world, GameObject& canvas, const std::string& endpointBas
 
     GameObject& container = MakeDim(world, root, "AdPopupContainer");
     popup.container = container;
+    GamePages::Fill(world).promo = container;
     MakeCard(world, container, "AdPopupCard", UiPlace{{0.5f, 0.5f}, {0, 0}, {460, 700}});
     MakeLabel(world, container, "AdPopupTag", "YOU MIGHT LIKE", {{0.5f, 0.5f}, {0, 310}, {380, 36}}, kSmall,
               kCardMuted);

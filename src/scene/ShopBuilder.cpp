@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "scene/StickMaterials.h"
 #include "scene/Style.h"
 #include "scene/UiBuilder.h"
@@ -94,8 +95,9 @@ ShopPage& BuildShopPage(World& world, GameObject& canvas, Component* ads) {
     }
 
     // Above the banner's band at the bottom.
-    MakeButton(world, page, "FreeGemsButton", "+25 GEMS", {{0.5f, 0}, {-124, 190}, {236, 80}}, ButtonStyle::Primary)
-        .AddListener(shop, [](ShopPage& s) { s.RewardedAd(); });
+    GamePages::Fill(world).controls.shopFreeGems =
+        MakeButton(world, page, "FreeGemsButton", "+25 GEMS", {{0.5f, 0}, {-124, 190}, {236, 80}}, ButtonStyle::Primary)
+            .AddListener(shop, [](ShopPage& s) { s.RewardedAd(); });
     MakeLabel(world, page, "FreeGemsNote", "watch an advertisement", {{0.5f, 0}, {-124, 132}, {236, 28}}, kSmall,
               kMuted);
     shop.RateUsButton =

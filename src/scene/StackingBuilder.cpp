@@ -7,6 +7,7 @@
 #include "runtime/MeshRenderer.h"
 #include "runtime/World.h"
 #include "scene/ClassicBuilder.h"
+#include "scene/GamePages.h"
 #include "scene/LeaveQuestionBuilder.h"
 #include "scene/StickMaterials.h"
 #include "scene/Style.h"
@@ -75,10 +76,10 @@ GameObject& BuildInfiniteBase(World& world) {
 // A transparent control over the whole page, made first so that the page's other controls take
 // their presses: a press anywhere else is a tap, the moment the finger comes down.
 template <class Page>
-void MakeTapArea(World& world, GameObject& page, Page& game) {
+Button& MakeTapArea(World& world, GameObject& page, Page& game) {
     Button& area = MakeRect(world, page, "TapArea").AddComponent<Button>();
     area.actsOnPress = true;
-    area.AddListener(game, [](Page& p) { p.Tap(); });
+    return area.AddListener(game, [](Page& p) { p.Tap(); });
 }
 
 void MakeTapHint(World& world, GameObject& page, Ref<GameObject>& out) {
@@ -91,7 +92,9 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
     GameObject& page = MakeRect(world, canvas, "StackTowerGamePage");
     page.SetActive(false);
     auto& game = page.AddComponent<StackTowerGamePage>();
-    MakeTapArea(world, page, game);
+    GamePages& filed = GamePages::Fill(world);
+    filed.stack = game;
+    filed.controls.stackTapArea = MakeTapArea(world, page, game);
     const float topBand = -kMargin - kControlHeight / 2;
     game.ScoreText = &MakeLabel(world, page, "ScoreText", "0", {{0.5f, 1}, {0, topBand}, {200, 96}}, kScore, kText);
     Button& homeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
@@ -111,9 +114,9 @@ StackTowerGamePage& BuildStackPage(World& world, GameObject& canvas, HomePage& h
     loader.CircleLoaderImage = ringImage;
     // Let run out, the offer ends the game as a refusal would.
     loader.onDismiss.AddListener(game, [](StackTowerGamePage& g) { g.DisplayGameOverPopup(); });
-    MakeButton(world, retry, "RetryButton", "RETRY  \u00b7  WATCH AD", {{0.5f, 0.5f}, {0, -90}, {400, kControlHeight}},
-               ButtonStyle::Primary)
-        .AddListener(game, [](StackTowerGamePage& g) { g.Retry(); });
+    filed.controls.stackRetry = MakeButton(world, retry, "RetryButton", "RETRY  \u00b7  WATCH AD",
+                                           {{0.5f, 0.5f}, {0, -90}, {400, kControlHeight}}, ButtonStyle::Primary)
+                                    .AddListener(game, [](StackTowerGamePage& g) { g.Retry(); });
     MakeButton(world, retry, "RetryNoButton", "NO, THANKS", {{0.5f, 0.5f}, {0, -185}, {240, 72}}, ButtonStyle::OnCard)
         .AddListener(game, [](StackTowerGamePage& g) { g.DisplayGameOverPopup(); });
     retry.SetActive(false);
@@ -133,7 +136,9 @@ InfiniteTowerGamePage& BuildInfinitePage(World& world, GameObject& canvas, HomeP
     GameObject& page = MakeRect(world, canvas, "InfiniteTowerGamePage");
     page.SetActive(false);
     auto& game = page.AddComponent<InfiniteTowerGamePage>();
-    MakeTapArea(world, page, game);
+    GamePages& filed = GamePages::Fill(world);
+    filed.infinite = game;
+    filed.controls.infiniteTapArea = MakeTapArea(world, page, game);
     const float topBand = -kMargin - kControlHeight / 2;
     game.ScoreText = &MakeLabel(world, page, "ScoreText", "0", {{0.5f, 1}, {0, topBand}, {200, 96}}, kScore, kText);
     Button& homeButton = MakeButton(world, page, "HomeButton", "HOME", {{0, 1}, {kMargin + 62, topBand}, {124, 80}},
@@ -146,13 +151,14 @@ InfiniteTowerGamePage& BuildInfinitePage(World& world, GameObject& canvas, HomeP
     game.GameOverScoreText =
         &MakeLabel(world, over, "InfiniteGameOverScore", "0", {{0.5f, 0.5f}, {0, 55}, {300, 100}}, 88, kCardText);
     MakeLabel(world, over, "InfiniteScoreLabel", "SCORE", {{0.5f, 0.5f}, {0, -5}, {300, 30}}, kSmall, kCardMuted);
-    MakeButton(world, over, "InfiniteRestartButton", "PLAY AGAIN", {{0.5f, 0.5f}, {0, -85}, {320, kControlHeight}},
-               ButtonStyle::Primary)
-        .AddListener(game, [](InfiniteTowerGamePage& g) { g.Restart(); });
+    filed.controls.infiniteRestart = MakeButton(world, over, "InfiniteRestartButton", "PLAY AGAIN",
+                                                {{0.5f, 0.5f}, {0, -85}, {320, kControlHeight}}, ButtonStyle::Primary)
+                                         .AddListener(game, [](InfiniteTowerGamePage& g) { g.Restart(); });
     MakeButton(world, over, "InfiniteHomeButton", "HOME", {{0.5f, 0.5f}, {0, -175}, {220, 72}}, ButtonStyle::OnCard)
         .AddListener(game, [](InfiniteTowerGamePage& g) { g.GoHome(); });
     over.SetActive(false);
     game.GameOverPopup = over;
+    filed.controls.infiniteGameOver = over;
     LeaveGameQuestion& leave = MakeLeaveQuestion(world, page, game);
     leave.onLeave.AddListener(game, [](InfiniteTowerGamePage& g) { g.GoHome(); });
     homeButton.AddListener(leave, [](LeaveGameQuestion& q) { q.Ask(); });

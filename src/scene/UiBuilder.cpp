@@ -5,12 +5,14 @@
 #include "runtime/World.h"
 #include "scene/Style.h"
 #include "ui/RectTransform.h"
+#include "ui/UiRoots.h"
 
 namespace st {
 
 GameObject& MakeCanvas(World& world) {
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
+    UiRoots::FileFront(world, canvas);
     return canvas;
 }
 

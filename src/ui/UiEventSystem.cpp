@@ -3,6 +3,7 @@
 #include "runtime/World.h"
 #include "ui/RectTransform.h"
 #include "ui/UiElements.h"
+#include "ui/UiRoots.h"
 
 namespace st {
 
@@ -16,8 +17,7 @@ void Collect(GameObject& o, std::vector<Button*>& out) {
 
 std::vector<Button*> ShownButtons(const World& world) {
     std::vector<Button*> out;
-    GameObject* canvas = world.Find("Canvas");
-    if (canvas) Collect(*canvas, out);
+    if (GameObject* canvas = UiRoots::Front(world)) Collect(*canvas, out);
     return out;
 }
 

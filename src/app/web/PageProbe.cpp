@@ -12,6 +12,7 @@
 #include "runtime/Camera.h"
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
+#include "scene/GamePages.h"
 #include "scene/StartControls.h"
 #include "ui/RectTransform.h"
 
@@ -58,14 +59,15 @@ std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
     nlohmann::json j;
     j["frame"] = session.runtime().FrameCount();
     j["gems"] = session.runtime().prefs().GetInt(HomePage::kGemsKey, 0);
-    j["home"] = Shown(world, "Canvas/HomePage");
-    j["promo"] = Shown(world, "Canvas/AdPopup/AdPopupContainer");
+    const GamePages* pages = GamePages::Of(world);
+    j["home"] = pages && Shown(pages->home.Get());
+    j["promo"] = pages && Shown(pages->promo.Get());
     nlohmann::json controls = nlohmann::json::object();
     for (const StartControl& c : StartControls())
         controls[std::string(c.page)] = ControlAt(world, std::string(c.path).c_str(), css);
     j["controls"] = controls;
-    GameObject* pageObject = world.Find("Canvas/GamePage");
-    GamePage* page = pageObject && pageObject->ActiveInHierarchy() ? pageObject->GetComponent<GamePage>() : nullptr;
+    GamePage* page = pages ? pages->classic.Get() : nullptr;
+    if (!Shown(page)) page = nullptr;
     j["game"] = page != nullptr;
     if (page) {
         j["mode"] = page->Mode();
