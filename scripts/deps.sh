@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, if any are missing.
-#   deps.sh play     compiler, CMake, Ninja, the libraries the game links, Mesa's GL drivers, and
+#   deps.sh play     compiler, CMake, Ninja, the libraries the game links (libwebsockets and msgpack-c's
+#                    C++ headers for online play among them), Mesa's GL drivers, and
 #                    Bullet's Debian source, which the build compiles (scripts/bullet-source.sh)
 #   deps.sh test     the same, with GoogleTest, Google Benchmark, Debian's libbullet-dev (the
 #                    benchmarks' yardstick), Xvfb and xdotool for the tests in a real window, jq
@@ -12,16 +13,17 @@
 set -euo pipefail
 play=(cmake ninja-build g++ pkg-config dpkg-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
-  libcurl4-openssl-dev)
+  libcurl4-openssl-dev libwebsockets-dev libmsgpack-cxx-dev)
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev jq
     xvfb xauth xdotool desktop-file-utils groff-base) ;;
   format) packages=(clang-format) ;;
   fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;
-  web) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core) ;;
+  web) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+    libmsgpack-cxx-dev) ;;
   webtest) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-    chromium) ;;
+    libmsgpack-cxx-dev chromium) ;;
   *) echo "usage: deps.sh play|test|format|fuzz|web|webtest" >&2; exit 2 ;;
 esac
 missing=()
