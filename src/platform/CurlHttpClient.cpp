@@ -23,11 +23,14 @@ struct Transfer {
     std::size_t maxBody = 0;
     bool overCap = false;
     std::string body;
+    std::string upload;  // kept while curl reads it
+    curl_slist* headers = nullptr;
     std::array<char, CURL_ERROR_SIZE> error{};
     HttpClient::Callback done;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
     }
 };
 
@@ -40,6 +43,17 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     }
     t.body.append(data, n);
     return n;
+}
+
+bool ConfigureMethod(Transfer& t, const HttpRequest& r) {
+    CURL* e = t.easy;
+    for (const auto& [name, value] : r.headers) t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    if (t.headers && curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) != CURLE_OK) return false;
+    if (r.method == "GET") return true;
+    t.upload = r.body;
+    return curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()) == CURLE_OK &&
+           curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.upload.data()) == CURLE_OK &&
+           curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.upload.size())) == CURLE_OK;
 }
 
 bool Configure(Transfer& t, const HttpRequest& r) {
@@ -59,7 +73,7 @@ bool Configure(Transfer& t, const HttpRequest& r) {
            curl_easy_setopt(e, CURLOPT_USERAGENT, "sticktower") == CURLE_OK &&
            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive) == CURLE_OK &&
            curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
-           curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error.data()) == CURLE_OK;
+           curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error.data()) == CURLE_OK && ConfigureMethod(t, r);
 }
 
 HttpResult Outcome(Transfer& t, CURLcode code) {
@@ -70,9 +84,10 @@ HttpResult Outcome(Transfer& t, CURLcode code) {
     else if (code != CURLE_OK)
         // curl's own words, which name the host at most: never the credentials or the query.
         r.error = t.error[0] ? std::string(t.error.data()) : std::string(curl_easy_strerror(code));
-    else if (r.status < 200 || r.status > 299)
+    else if (r.status < 200 || r.status > 299) {
         r.error = "HTTP status " + std::to_string(r.status);
-    else {
+        r.refusal = std::move(t.body);
+    } else {
         r.ok = true;
         r.body = std::move(t.body);
     }
@@ -156,6 +171,11 @@ CurlHttpClient::CurlHttpClient(MainThreadQueue& mainThread) : impl_(std::make_un
 CurlHttpClient::~CurlHttpClient() = default;
 
 void CurlHttpClient::Get(HttpRequest request, Callback done) {
+    request.method = "GET";
+    Send(std::move(request), std::move(done));
+}
+
+void CurlHttpClient::Send(HttpRequest request, Callback done) {
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     t->maxBody = request.limits.maxBodyBytes;

@@ -21,6 +21,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     void Get(HttpRequest request, Callback done) override;
+    void Send(HttpRequest request, Callback done) override;
 
 private:
     struct Impl;

@@ -19,7 +19,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void st_fetch_done(st::FetchHttpClient::Pending*
 
 // outcome: 1 a 2xx answer read whole, 0 another status, -1 a failure (`error` says which), -2 over the cap.
 // clang-format off
-EM_JS(void, st_fetch_start, (void* pending, const char* url, int timeoutMs, double maxBytes), {
+// `headers` is "name\nvalue\n" for each header; `body` is sent with any method but GET.
+EM_JS(void, st_fetch_start, (void* pending, const char* url, int timeoutMs, double maxBytes, const char* method,
+                             const char* headers, const char* body, int bodySize), {
     const controller = new AbortController();
     let timedOut = false;
     const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
@@ -40,8 +42,13 @@ EM_JS(void, st_fetch_start, (void* pending, const char* url, int timeoutMs, doub
     (async () => {
         let status = 0;
         try {
-            const response = await fetch(UTF8ToString(url),
-                                         {credentials: "omit", redirect: "follow", signal: controller.signal});
+            const verb = UTF8ToString(method);
+            const lines = UTF8ToString(headers).split("\n");
+            const sent = new Headers();
+            for (let i = 0; i + 1 < lines.length; i += 2) sent.append(lines[i], lines[i + 1]);
+            const init = {method: verb, headers: sent, credentials: "omit", redirect: "follow", signal: controller.signal};
+            if (verb !== "GET") init.body = HEAPU8.slice(body, body + bodySize);
+            const response = await fetch(UTF8ToString(url), init);
             status = response.status;
             if (!response.body) return finish(response.ok ? 1 : 0, status, null, null);  // 204 and the like
             const reader = response.body.getReader();
@@ -63,7 +70,7 @@ EM_JS(void, st_fetch_start, (void* pending, const char* url, int timeoutMs, doub
                 bytes.set(part, at);
                 at += part.length;
             }
-            finish(response.ok ? 1 : 0, status, response.ok ? bytes : null, null);
+            finish(response.ok ? 1 : 0, status, bytes, null);
         } catch (e) {
             // The browser's words name no address; an abort by the client is told apart.
             finish(-1, status, null, timedOut ? "the request timed out" : (e && e.name === "AbortError")
@@ -113,6 +120,11 @@ FetchHttpClient::~FetchHttpClient() {
 }
 
 void FetchHttpClient::Get(HttpRequest request, Callback done) {
+    request.method = "GET";
+    Send(std::move(request), std::move(done));
+}
+
+void FetchHttpClient::Send(HttpRequest request, Callback done) {
     if (!HasScheme(request.url, "http://") && !HasScheme(request.url, "https://")) {
         HttpResult r;
         r.error = "only http and https addresses are fetched";
@@ -122,7 +134,10 @@ void FetchHttpClient::Get(HttpRequest request, Callback done) {
     auto* p = new Pending{impl_.get(), request.limits.maxBodyBytes, std::move(done)};
     impl_->pending.insert(p);
     const auto ms = std::clamp<long long>(request.limits.totalTimeout.count(), 1, 1'000'000'000);
-    st_fetch_start(p, request.url.c_str(), static_cast<int>(ms), static_cast<double>(p->maxBody));
+    std::string headers;
+    for (const auto& [name, value] : request.headers) headers += name + '\n' + value + '\n';
+    st_fetch_start(p, request.url.c_str(), static_cast<int>(ms), static_cast<double>(p->maxBody),
+                   request.method.c_str(), headers.c_str(), request.body.data(), static_cast<int>(request.body.size()));
 }
 
 }  // namespace st
@@ -139,6 +154,7 @@ extern "C" void st_fetch_done(st::FetchHttpClient::Pending* pending, int outcome
         r.body.assign(body ? body : "", static_cast<std::size_t>(size));
     } else if (outcome == 0) {
         r.error = "HTTP status " + std::to_string(status);
+        r.refusal.assign(body ? body : "", static_cast<std::size_t>(size));
     } else if (outcome == -2) {
         r.error = "the response is larger than " + std::to_string(p->maxBody) + " bytes";
     } else {

@@ -19,6 +19,7 @@ public:
     FetchHttpClient& operator=(const FetchHttpClient&) = delete;
 
     void Get(HttpRequest request, Callback done) override;
+    void Send(HttpRequest request, Callback done) override;
 
     // Opaque: a request under way and the client's state, for the page's answer to find.
     struct Pending;
