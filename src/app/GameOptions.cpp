@@ -134,6 +134,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
                 Number<double>(a, Value(args, i), {.min = 0, .max = 1});
         } else if (a == "--ad-latency") {
             o.adLatency = Number<double>(a, Value(args, i), {.min = 0});
+        } else if (a == "--board-server") {
+            const auto v = Value(args, i);
+            if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+                throw UsageError("option --board-server expects an http:// or https:// address, got \"" +
+                                 std::string(v) + "\"");
+            o.boardServer = std::string(v);
+            while (o.boardServer.size() > 8 && o.boardServer.back() == '/') o.boardServer.pop_back();
         } else if (a == "--promo-host") {
             o.promoEndpoint = PromoEndpoint(Value(args, i));
         } else if (a == "--verbose") {
@@ -195,6 +202,8 @@ const char* GameOptions::Usage() {
            "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
            "  --promo-host HOST   show the cross-promotion, its document fetched from https://HOST/ad/\n"
            "                      (http for a loopback host); off by default\n"
+           "  --board-server URL  the boards' server (default http://127.0.0.1:2567, scripts/server.sh's);\n"
+           "                      asked only when a board is opened or a named player's game ends\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"
            "  --report FILE       write a JSON summary of the run at exit\n"
            "  --verbose           echo the debug log to stderr (it always goes to debug.log)\n"

@@ -38,6 +38,7 @@ struct GameOptions {
     std::filesystem::path replay;  // a recorded run to play again, headless
     int width = 540;               // the window, in the desktop's units
     int height = 960;
+    std::string boardServer = "http://127.0.0.1:2567";  // the boards' server
     std::string promoEndpoint;  // from --promo-host: where the promotion's document lies; empty: none
     bool help = false;
     bool version = false;  // print the version and exit

@@ -247,18 +247,13 @@ std::optional<InputLog> InputLog::Read(std::istream& in, const std::string& sour
     return log;
 }
 
-InputLogWriter::InputLogWriter(const std::filesystem::path& file, const RunSettings& s)
-    : out_(file, std::ios::binary | std::ios::trunc) {
-    out_ << kMagic << ' ' << kVersion << '\n'
-         << "seed " << s.seed << '\n'
-         << "start " << s.start << '\n'
-         << "ads " << s.ads << '\n'
-         << "ad-load-fail " << Num(s.adLoadFail) << '\n'
-         << "ad-show-fail " << Num(s.adShowFail) << '\n'
-         << "ad-latency " << Num(s.adLatency) << '\n';
+std::string InputLogHeader(const RunSettings& s) {
+    return std::string(kMagic) + ' ' + std::to_string(kVersion) + '\n' + "seed " + std::to_string(s.seed) + '\n' +
+           "start " + s.start + '\n' + "ads " + s.ads + '\n' + "ad-load-fail " + Num(s.adLoadFail) + '\n' +
+           "ad-show-fail " + Num(s.adShowFail) + '\n' + "ad-latency " + Num(s.adLatency) + '\n';
 }
 
-void InputLogWriter::Frame(const LoggedFrame& f) {
+std::string InputLogFrameLine(const LoggedFrame& f) {
     std::string line = "frame " + Num(f.dt) + ' ' + Num(f.screen.x) + ' ' + Num(f.screen.y);
     for (const PointerEvent& e : f.input.pointer) {
         line += e.action == PointerAction::Down   ? " down "
@@ -272,17 +267,30 @@ void InputLogWriter::Frame(const LoggedFrame& f) {
                 Num(t.deltaPosition.x) + ' ' + Num(t.deltaPosition.y) + ' ' + PhaseLetter(t.phase);
     }
     if (f.input.back) line += " back";
-    out_ << line << '\n';
+    return line + '\n';
+}
+
+std::string InputLogEnd(long long frames, const std::vector<StickPose>& end) {
+    std::string text = "end " + std::to_string(frames) + ' ' + std::to_string(end.size()) + '\n';
+    for (const StickPose& p : end) {
+        text += "stick " + Num(p.position.x) + ' ' + Num(p.position.y) + ' ' + Num(p.position.z) + ' ' +
+                Num(p.rotation.w) + ' ' + Num(p.rotation.x) + ' ' + Num(p.rotation.y) + ' ' + Num(p.rotation.z) + '\n';
+    }
+    return text;
+}
+
+InputLogWriter::InputLogWriter(const std::filesystem::path& file, const RunSettings& s)
+    : out_(file, std::ios::binary | std::ios::trunc) {
+    out_ << InputLogHeader(s);
+}
+
+void InputLogWriter::Frame(const LoggedFrame& f) {
+    out_ << InputLogFrameLine(f);
     ++frames_;
 }
 
 bool InputLogWriter::Finish(const std::vector<StickPose>& end) {
-    out_ << "end " << frames_ << ' ' << end.size() << '\n';
-    for (const StickPose& p : end) {
-        out_ << "stick " << Num(p.position.x) << ' ' << Num(p.position.y) << ' ' << Num(p.position.z) << ' '
-             << Num(p.rotation.w) << ' ' << Num(p.rotation.x) << ' ' << Num(p.rotation.y) << ' ' << Num(p.rotation.z)
-             << '\n';
-    }
+    out_ << InputLogEnd(frames_, end);
     out_.close();
     return !out_.fail();
 }

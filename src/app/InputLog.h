@@ -55,6 +55,11 @@ struct InputLog {
     static std::optional<InputLog> Read(std::istream& in, const std::string& source, std::string& why);
 };
 
+/// The log's parts as text, as a file holds them: the header, one frame's line, the end.
+std::string InputLogHeader(const RunSettings& settings);
+std::string InputLogFrameLine(const LoggedFrame& frame);
+std::string InputLogEnd(long long frames, const std::vector<StickPose>& end);
+
 /// Writes a log as the run goes, a frame at a time.
 class InputLogWriter {
 public:

@@ -55,7 +55,7 @@ bool SameInput(const Input& a, const Input& b) {
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& file, const GameOptions& options,
                                                    const Input& input, std::string& why) {
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(file, options, input));
-    if (!recorder->writer_.Ok()) {
+    if (recorder->writer_ && !recorder->writer_->Ok()) {
         why = "cannot write the recording " + file.string();
         return nullptr;
     }
@@ -63,7 +63,9 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
 }
 
 InputRecorder::InputRecorder(const std::filesystem::path& file, const GameOptions& options, const Input& input)
-    : writer_(file, RunSettings::Of(options)), last_(input) {}
+    : last_(input) {
+    if (!file.empty()) writer_.emplace(file, RunSettings::Of(options));
+}
 
 void InputRecorder::Capture(Input& input, const std::function<InputFrame(Input&)>& driver) {
     Input before = last_;
@@ -93,11 +95,12 @@ void InputRecorder::Capture(Input& input, const std::function<InputFrame(Input&)
 void InputRecorder::EndFrame(float dt) {
     if (!captured_) return;
     frame_.dt = dt;
-    writer_.Frame(frame_);
+    if (writer_) writer_->Frame(frame_);
+    if (memory_) memory_->Frame(frame_);
     captured_ = false;
     ++frames_;
 }
 
-bool InputRecorder::Finish(const std::vector<StickPose>& end) { return writer_.Finish(end); }
+bool InputRecorder::Finish(const std::vector<StickPose>& end) { return !writer_ || writer_->Finish(end); }
 
 }  // namespace st

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameRecording.h"
 #include "app/InputLog.h"
 
 namespace st {
@@ -16,7 +18,8 @@ namespace st {
 class InputRecorder {
 public:
     /// Writes to `file` a run started with `options` whose input stands as `input` now;
-    /// nullptr with the reason in one line in `why` when the file cannot be written.
+    /// nullptr with the reason in one line in `why` when the file cannot be written. With an
+    /// empty `file`, nothing is written but the frames still reach CopyTo's recording.
     static std::unique_ptr<InputRecorder> Open(const std::filesystem::path& file, const GameOptions& options,
                                                const Input& input, std::string& why);
 
@@ -25,13 +28,16 @@ public:
     void Capture(Input& input, const std::function<InputFrame(Input&)>& driver);
     /// The frame captured last ran with `dt`: it goes to the file.
     void EndFrame(float dt);
+    /// Every frame ended from now on also goes to `memory` (not owned; null stops it).
+    void CopyTo(GameRecording* memory) { memory_ = memory; }
     /// Writes how the sticks ended and closes the file; false when the file could not be written.
     bool Finish(const std::vector<StickPose>& end);
 
 private:
     InputRecorder(const std::filesystem::path& file, const GameOptions& options, const Input& input);
 
-    InputLogWriter writer_;
+    std::optional<InputLogWriter> writer_;
+    GameRecording* memory_ = nullptr;
     Input last_;  // as the last frame's writers left it
     LoggedFrame frame_;
     bool captured_ = false;
