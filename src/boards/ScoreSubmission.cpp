@@ -59,8 +59,7 @@ void ScoreSubmission::GameOver(std::size_t which, int score) {
     polling_.clear();
     asking_ = false;
     if (!Link || !Link->recording) return Say(which, "");
-    if (!BoardPlayer(world().prefs()).Registered())
-        return Say(which, "Choose a name on LEADERBOARD to have your games ranked");
+    if (!BoardPlayer(world().prefs()).Registered()) return Say(which, "Choose a name on LEADERBOARD to be ranked");
     Say(which, "sending\u2026");
     Ref<ScoreSubmission> self = *this;
     const int generation = generation_;
