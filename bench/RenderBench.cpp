@@ -58,9 +58,9 @@ void AddHeap(st::World& world, const st::Transform& tower, const st::Material& m
 void AddRows(st::World& world, const st::Transform& tower, const st::Material& material, int count) {
     for (int i = 0; i < count; ++i) {
         const int row = 16 + i / 3;
-        const st::GamePage::Slot slot = st::GamePage::SlotFor(row, i % 3);
+        const st::ClassicMatch::Placement slot = st::ClassicMatch::SlotFor(row, i % 3);
         st::GameObject& stick = world.CreateObject("RowStick");
-        stick.transform().SetPosition(tower.TransformPoint({slot.x, static_cast<float>(row + 4) * 0.75f, slot.z}));
+        stick.transform().SetPosition(tower.TransformPoint(slot.position));
         stick.transform().SetRotation(tower.Rotation() * st::Quat::AngleAxis(slot.yaw, {0, 1, 0}));
         stick.transform().SetLocalScale({4.25f, 0.75f, 1.40f});
         stick.AddComponent<st::MeshRenderer>().material = material;

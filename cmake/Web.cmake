@@ -20,3 +20,5 @@ endif()
 add_custom_command(TARGET sticktower_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html
   VERBATIM)
+# The online client alone in a page, for its browser test.
+include(cmake/WebOnlineProbe.cmake)

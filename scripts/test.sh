@@ -42,8 +42,8 @@ case "$mode" in
     dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     # The ad networks' worker threads, the analytics files' concurrent writers, the cameras' and
-    # the HTTP client's workers.
-    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines|CameraStream|HttpClient|Promo|UrlOpener)[A-Za-z]*Test\.') ;;
+    # the HTTP client's workers, a worker's lines in its game's debug log, and the online client's worker.
+    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines|CameraStream|HttpClient|Promo|UrlOpener|GameContext|Online)[A-Za-z]*Test\.') ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" -DST_WERROR="$werror" > /dev/null
 cmake --build "$dir"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser page and runs its end-to-end test in headless Chromium (Debian's), with
-# playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png.
+# playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png. Then the
+# page's online client plays against a real server (tests/web/online.test.mjs).
 #   web-test.sh [--bench] [--werror]   --bench also times the classic game's frame against the
 #                                      native build; --werror makes the build's warnings errors
 set -euo pipefail
@@ -25,6 +26,11 @@ if [ ! -f "$dir/node_modules/playwright-core/package.json" ]; then
 fi
 export ST_WEBTEST_DIR="$dir"
 node "$root/tests/web/page.test.mjs" "$root/build/web/site" "$dir/phone.png"
+# The page's online client against a real server of the test's own (Redis and Node.js, as the
+# server's tests install them).
+bash "$root/server/install.sh"
+NODE_PATH=/usr/share/nodejs cmake --build "$root/build/web" --target online_probe  # Emscripten's tools need acorn
+node "$root/tests/web/online.test.mjs" "$root/build/web/online-probe"
 if [ "$bench" = 1 ]; then
   bash "$root/scripts/deps.sh" play
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DST_BUILD_TESTS=OFF \

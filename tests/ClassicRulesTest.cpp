@@ -1,6 +1,8 @@
+// The stick and the page in a scene without physics: presses, drags and contacts, each press a
+// move the page plays (the rules themselves are ClassicMatchTest's).
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 
 #include "WorldFixture.h"
 #include "classic/GamePage.h"
@@ -9,122 +11,122 @@
 #include "core/LLEvent.h"
 #include "physics/BoxCollider.h"
 #include "runtime/MeshRenderer.h"
-#include "runtime/Random.h"
 
 namespace st::test {
 namespace {
 
-TEST(GamePageRules, WinnerTable) {
-    struct Case {
-        const char* mode;
-        bool started;
-        const char* turn;
-        const char* winner;
-    } cases[] = {
-        {"pvp", true, "PLAYER1", "PLAYER2"},  {"pvp", true, "PLAYER2", "PLAYER1"}, {"pvp", false, "PLAYER1", "PLAYER1"},
-        {"pvp", false, "PLAYER2", "PLAYER2"}, {"pva", true, "PLAYER", "IA"},       {"pva", true, "AI", "PLAYER"},
-        {"pva", false, "PLAYER", "PLAYER"},   {"pva", false, "AI", "IA"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GamePage::Winner(c.mode, c.started, c.turn), c.winner) << c.mode << " " << c.started << " " << c.turn;
-}
-
-TEST(GamePageRules, SlotTableByRowParity) {
-    struct Case {
-        int row, slot;
-        float x, z, yaw;
-    } cases[] = {
-        {16, 0, 0, 0, 45},  {16, 1, 1, 1, 45},   {16, 2, -1, -1, 45},
-        {17, 0, 0, 0, -45}, {17, 1, -1, 1, -45}, {17, 2, 1, -1, -45},
-    };
-    for (const auto& c : cases) {
-        const auto s = GamePage::SlotFor(c.row, c.slot);
-        EXPECT_EQ(s.x, c.x);
-        EXPECT_EQ(s.z, c.z);
-        EXPECT_EQ(s.yaw, c.yaw);
-    }
-}
-
-TEST_F(WorldTest, ComputerDrawsOnlyAllowedLivePositions) {
-    std::vector<Ref<GameObject>> list;
-    for (int i = 0; i < 48; ++i) list.emplace_back(world().CreateObject("s" + std::to_string(i)));
-    world().Destroy(*list[4]);  // a taken stick: its entry is empty
-    list[5] = nullptr;
-    Step();
-    std::set<int> seen;
-    Random random(3);
-    for (int i = 0; i < 5000; ++i) {
-        const int index = GamePage::DrawPushIndex(list, random);
-        ASSERT_GE(index, 4);
-        ASSERT_LE(index, 44);
-        ASSERT_NE(index % 3, 0);
-        ASSERT_NE(index, 4);
-        ASSERT_NE(index, 5);
-        seen.insert(index);
-    }
-    EXPECT_EQ(seen.size(), 26u) << "every other allowed position comes up (28 less the two emptied)";
-
-    // Nothing allowed: a short list, or every allowed entry emptied. No hang, no pick.
-    std::vector<Ref<GameObject>> shortList(list.begin(), list.begin() + 7);
-    EXPECT_EQ(GamePage::DrawPushIndex(shortList, random), -1);
-    for (int i = 3; i < 45; ++i)
-        if (i % 3 != 0) list[static_cast<std::size_t>(i)] = nullptr;
-    EXPECT_EQ(GamePage::DrawPushIndex(list, random), -1);
-}
-
-// A page at "Canvas/GamePage" and one stick, without physics: the press rules alone.
+// A page at "Canvas/GamePage" and a tower whose list holds one stick, at a place of our choosing
+// (the place is its row: the list runs row by row, three to a row).
 class StickPressTest : public WorldTest {
 protected:
+    static constexpr int kRow5 = 3 * 5 + 1;
+
     void SetUp() override {
         LLEvent::Reset();
         auto& canvas = world().CreateObject("Canvas");
         page = &world().CreateObject("GamePage", &canvas).AddComponent<GamePage>();
-        auto& stickObject = world().CreateObject("Stick");
-        stickObject.AddComponent<MeshRenderer>().material.color = {0.5f, 0.4f, 0.3f, 1};
+        tower = &world().CreateObject("ClassicTower");
+        list = &world().CreateObject("Tower", tower).AddComponent<Tower>();
+        auto& stickObject = world().CreateObject("Stick", &list->gameObject());
+        stickObject.AddComponent<MeshRenderer>().material.color = kColor;
         stick = &stickObject.AddComponent<StickBehaviour>();
         world().Begin();
         LLEvent::On("game.stickTouched", [this] { ++touches; });
+        page->OnMovePlayed = [this](int side, const Move& move) { played.push_back({side, move}); };
         Step();
+        PutStickAt(kRow5);
+        page->Tower = *tower;
     }
     void TearDown() override { LLEvent::Reset(); }
 
+    void PutStickAt(int index) {
+        list->Sticks.assign(48, nullptr);
+        list->Sticks[static_cast<std::size_t>(index)] = stick->gameObject();
+        stick->row = index / 3;
+    }
+    /// A new game of `mode`, on the fixture's tower (a page without templates makes none).
+    void NewGame(const char* mode) {
+        page->Tower = nullptr;  // or the new game would destroy it
+        page->NewGame(mode);
+        page->Tower = *tower;
+    }
+
+    static constexpr Color kColor{0.5f, 0.4f, 0.3f, 1};
     GamePage* page = nullptr;
+    GameObject* tower = nullptr;
+    Tower* list = nullptr;
     StickBehaviour* stick = nullptr;
     int touches = 0;
+    struct Played {
+        int side;
+        Move move;
+    };
+    std::vector<Played> played;
 };
 
 TEST_F(StickPressTest, RefusedPressesChangeNothing) {
     struct Case {
         const char* why;
-        int row;
-        const char* turn;
-    } cases[] = {{"top row", 15, ""}, {"bottom row", 0, ""}, {"computer's turn", 5, "AI"}};
+        int index;
+        bool computersTurn;
+    } cases[] = {{"top row", 45, false}, {"bottom row", 1, false}, {"computer's turn", kRow5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        stick->row = c.row;
-        // A "pva" page hands the turn on from none to "PLAYER", then to the computer.
-        page->mode = "pva";
-        while (page->CurrentTurn() != c.turn) page->SwitchTurn();
+        NewGame("pva");
+        PutStickAt(c.index);
+        if (c.computersTurn) page->SwitchTurn();
+        ASSERT_EQ(page->TouchIsBlocked(), c.computersTurn);
         stick->OnPointerDown();
         EXPECT_FALSE(stick->Touched);
         EXPECT_FALSE(stick->_focused);
         EXPECT_EQ(touches, 0);
-        EXPECT_EQ(stick->CurrentColor(), (Color{0.5f, 0.4f, 0.3f, 1}));
+        EXPECT_EQ(stick->CurrentColor(), kColor);
+        EXPECT_FALSE(page->Match().Acted());
+        EXPECT_TRUE(played.empty());
     }
+    // A move for a stick that is no longer there is turned down by the page itself.
+    NewGame("solo");
+    EXPECT_EQ(page->Play(0, Move::Take(kRow5 + 1)), Refusal::StickGone);
+    EXPECT_EQ(page->Play(0, Move::Take(45)), Refusal::TopRow);
+    EXPECT_EQ(page->Play(0, Move::Take(kRow5)), Refusal::None);
+    EXPECT_TRUE(stick->Touched);
 }
 
 TEST_F(StickPressTest, AComputerWithNoStickToPushPassesTheTurnBack) {
-    GameObject& tower = world().CreateObject("TowerRoot");
-    world().CreateObject("Tower", &tower).AddComponent<Tower>().Sticks.emplace_back(stick->gameObject());
-    page->Tower = tower;
-    page->mode = "pva";
-    while (page->CurrentTurn() != "AI") page->SwitchTurn();
+    NewGame("pva");
+    list->Sticks.assign(1, stick->gameObject());
+    page->SwitchTurn();
+    ASSERT_EQ(page->CurrentTurn(), "AI");
     Step(60);  // past the computer's moment of thought
     EXPECT_EQ(page->CurrentTurn(), "PLAYER") << "the player is not left waiting for ever";
 }
 
+TEST_F(StickPressTest, TheComputerTakesGreysAndPushesInTwelveDrags) {
+    NewGame("pva");
+    stick->transform().SetPosition({3, 7, 4});  // no camera: pushed straight out, (0.6, 0, 0.8)
+    list->Sticks.assign(48, nullptr);
+    for (int i = 3; i < 45; ++i)
+        if (i % 3 != 0) list->Sticks[static_cast<std::size_t>(i)] = stick->gameObject();  // whichever it draws
+    page->SwitchTurn();
+    Step(47);
+    EXPECT_TRUE(played.empty()) << "it thinks for 0.8 s first";
+    Step(60);
+    ASSERT_EQ(played.size(), 13u);
+    EXPECT_EQ(played[0].move.kind, MoveKind::Take);
+    for (const Played& p : played) {
+        EXPECT_EQ(p.side, 1);
+        EXPECT_EQ(p.move.stick, played[0].move.stick);
+    }
+    EXPECT_TRUE(stick->Touched);
+    EXPECT_EQ(stick->CurrentColor(), ComputerSeat::kPushedColor);
+    const Vec3 end = stick->transform().Position();
+    EXPECT_NEAR(end.x, 3 + 12 * 0.2f * 0.6f, 1e-4f);
+    EXPECT_NEAR(end.z, 4 + 12 * 0.2f * 0.8f, 1e-4f);
+    EXPECT_EQ(end.y, 7);
+    EXPECT_TRUE(page->Match().Acted());
+}
+
 TEST_F(StickPressTest, AcceptedPressTakesFollowsAndReleases) {
-    stick->row = 5;
     const Vec3 start = stick->transform().Position();
     runtime.input().BeginFrame();
     runtime.input().PointerDown({100, 100});
@@ -146,6 +148,16 @@ TEST_F(StickPressTest, AcceptedPressTakesFollowsAndReleases) {
     EXPECT_FALSE(stick->_focused);
     EXPECT_EQ(stick->CurrentColor(), (Color{0.5f, 0.4f, 0.3f, 1})) << "colour back in the frame of release";
     EXPECT_NEAR(stick->transform().Position().z - start.z, 0.1f, 1e-4f) << "and the stick still moved in it";
+
+    // The press, two drags to where the stick went, in the tower's frame, and the release.
+    ASSERT_EQ(played.size(), 4u);
+    const MoveKind kinds[] = {MoveKind::Take, MoveKind::Drag, MoveKind::Drag, MoveKind::Release};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(played[i].move.kind, kinds[i]);
+        EXPECT_EQ(played[i].move.stick, kRow5);
+    }
+    EXPECT_EQ(played[2].move.point, stick->transform().LocalPosition());
+    EXPECT_TRUE(page->Match().Acted());
 }
 
 TEST_F(StickPressTest, FirstContactRunsBeforeTheTableTest) {

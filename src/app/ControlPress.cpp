@@ -11,8 +11,6 @@ bool Shown(const GameObject* o) { return o && o->ActiveInHierarchy(); }
 
 bool Shown(const Component* c) { return c && Shown(&c->gameObject()); }
 
-bool Shown(const World& world, const char* path) { return Shown(world.Find(path)); }
-
 std::optional<Vec2> PressControl(Input& input, const Component* control) {
     if (!Shown(control)) return std::nullopt;
     const auto* rt = control->gameObject().GetComponent<RectTransform>();

@@ -20,9 +20,6 @@ inline constexpr char kWaitingForAd[] = "an advertisement";
 bool Shown(const GameObject* o);
 /// Whether the component's object is there and shown.
 bool Shown(const Component* c);
-/// Whether the object at the scene path `path` is there and shown; for callers not yet moved to
-/// the scene's typed pages (GamePages).
-bool Shown(const World& world, const char* path);
 /// Presses `control` (a control's component: its object's rect is pressed) if it is shown, and
 /// returns where; none otherwise.
 std::optional<Vec2> PressControl(Input& input, const Component* control);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/BoardRecorder.h"
 #include "app/DataDirLock.h"
 #include "app/DevOverlay.h"
 #include "app/GameSession.h"
@@ -17,6 +18,7 @@
 #include "app/InputReplay.h"
 #include "app/StickPoses.h"
 #include "app/StopSignals.h"
+#include "core/GameContext.h"
 #include "platform/AudioDevice.h"
 #include "platform/Window.h"
 #include "render/GlRenderer.h"
@@ -130,21 +132,30 @@ int RunGame(const GameOptions& options) {
 
     StopSignals signals;
     SessionSystems systems;
+    // A run that opens on a board's game keeps its input in memory, so that game can be sent.
+    std::unique_ptr<BoardRecorder> boards;
+    if (!replay && BoardRecorder::Wanted(RunSettings::Of(options))) {
+        boards = std::make_unique<BoardRecorder>(RunSettings::Of(options));
+        systems.boardRecording = boards.get();
+    }
     // A headless run draws only its last frame, for the screenshot, after the loop.
     if (!options.headless) systems.renderer = screen.renderer.get();
     systems.sounds = audio.get();
     GameSession session(sessionOptions, dataDir, systems);
+    // What the loop does around the session's frames (drawing, the overlay) is the session's too.
+    const GameContext::Scope current(session.context());
     if (screen.window) Debug::Log("Window: " + LogText(screen.window->ContextDescription()));
     if (!noAudio.empty()) Debug::Log("Sound: " + LogText(noAudio));
     if (!unlocked.empty()) Debug::Log("Data directory: " + LogText(unlocked));
     std::unique_ptr<InputRecorder> recorder;
-    if (!options.record.empty()) {
+    if (!options.record.empty() || boards) {
         std::string why;
         recorder = InputRecorder::Open(options.record, options, session.runtime().input(), why);
         if (!recorder) {
             std::cerr << "sticktower: " << why << '\n';
             return 1;
         }
+        if (boards) recorder->CopyTo(&boards->recording());
     }
     // The window's input, and around it the recording; or the replay's input instead.
     std::function<InputFrame(Input&)> driver;
@@ -161,6 +172,7 @@ int RunGame(const GameOptions& options) {
             const float dt = replay ? replay->NextDt() : GameSession::kFixedDt;
             if (!session.Frame(dt)) break;
             if (recorder) recorder->EndFrame(dt);
+            if (boards) boards->AfterFrame(session.runtime().world());
         }
         if (screen.renderer) {
             const World& world = session.runtime().world();
@@ -188,6 +200,7 @@ int RunGame(const GameOptions& options) {
             screen.Frame(session.runtime());
             const bool more = session.Frame(dt);
             if (more && recorder) recorder->EndFrame(dt);
+            if (more && boards) boards->AfterFrame(session.runtime().world());
             // The last frame is shown too: a run of N frames puts N on the screen.
             screen.renderer->Present();
             window.Swap();

@@ -9,6 +9,7 @@
 #include "analytics/JsonLinesAnalytics.h"
 #include "app/ControlPress.h"
 #include "app/PlatformServices.h"
+#include "core/GameContext.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
 #include "physics/BulletPhysics.h"
@@ -19,6 +20,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/World.h"
 #include "scene/AdsBuilder.h"
+#include "scene/GamePages.h"
 #include "scene/MainScene.h"
 #include "scene/StartControls.h"
 #include "shop/TextureManager.h"
@@ -39,7 +41,8 @@ void OpenStartPage(World& world, const std::string& start) {
 }  // namespace
 
 GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir, SessionSystems systems)
-    : options_(options) {
+    : options_(options), context_(std::make_unique<GameContext>()) {
+    const GameContext::Scope current(*context_);
     Debug::SetFile(dataDir / "debug.log");
     Debug::SetEcho(options.verbose);
     // A read-only directory cannot take the log: what the run does with its data goes to stderr.
@@ -70,7 +73,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     const auto adConfig = [&](std::uint64_t salt) {
         auto c = AdNetworkConfig::FromOptions(options.adLoadFail, options.adShowFail, options.adLatency,
                                               options.seed ^ salt);
-        c.steppedClock = options.headless || !options.record.empty();
+        c.steppedClock = options.headless || !options.record.empty() || systems.boardRecording;
         return c;
     };
     networkA_ = std::make_unique<SimulatedAdNetworkA>(adConfig(0xA), runtime_->mainThread());
@@ -80,8 +83,11 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     SceneConfig config;
     config.accounts = AccountSettings::FromEnvironment();
     config.promoEndpoint = options.promoEndpoint;
+    config.boardServer = options.boardServer;
+    config.boardRecording = systems.boardRecording;
     config.buildAds = [this, adsKind](World& world) { return BuildAds(world, adsKind, *networkA_, *networkB_); };
-    RegisterMainScene(config);
+    // The session's own builder: another session's networks never reach this scene.
+    runtime_->AddScene(kMainScene, [config](World& world) { BuildMainScene(world, config); });
     runtime_->LoadScene(kMainScene);
 
     if (options.bot && (options.start == "stack" || options.start == "infinite"))
@@ -95,6 +101,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
 }
 
 GameSession::~GameSession() {
+    const GameContext::Scope current(*context_);
     observer_.Detach();
     runtime_->CloseScene();
     networkA_.reset();
@@ -115,6 +122,7 @@ bool GameSession::Over() const {
 bool GameSession::Frame(float dt) {
     if (Over()) return false;
     const auto t0 = std::chrono::steady_clock::now();
+    const GameContext::Scope current(*context_);
     Runtime& runtime = *runtime_;
     runtime.input().BeginFrame();
     // The home page starts in the first frame; the start control is pressed after it.
@@ -145,7 +153,8 @@ BotProgress GameSession::Progress() const {
     p.unlocked = prefs.GetString(TextureManager::kUnlockedKey);
     p.chosen = prefs.GetString(TextureManager::kCurrentKey);
     // An advertisement lasts seconds, so a look once a second sees each.
-    p.adOnScreen = Shown(runtime_->world(), "Canvas/AdCard");
+    const GamePages* pages = GamePages::Of(runtime_->world());
+    p.adOnScreen = pages && Shown(pages->adCard.Get());
     return p;
 }
 

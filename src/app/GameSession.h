@@ -19,6 +19,8 @@
 
 namespace st {
 
+class BoardRecordingSource;
+class GameContext;
 class SimulatedAdNetworkA;
 class SimulatedAdNetworkB;
 class JsonLinesPrimaryAnalytics;
@@ -35,6 +37,7 @@ struct SessionSystems {
     RenderSystem* renderer = nullptr;
     SoundSystem* sounds = nullptr;
     VibrationSystem* vibration = nullptr;
+    BoardRecordingSource* boardRecording = nullptr;  // the run's games for the boards; none sends none
 };
 
 class GameSession {
@@ -43,8 +46,8 @@ public:
     static constexpr float kFixedDt = 1.0f / 60.0f;
 
     /// Opens the stores and logs in `dataDir`, which must exist, and loads "mainscene"; the start
-    /// page opens in the first frame. Only one session may live at a time (the logs are the
-    /// process's).
+    /// page opens in the first frame. Sessions of one process share nothing: each has its own
+    /// GameContext, current while it builds, runs a frame or closes.
     GameSession(const GameOptions& options, const std::filesystem::path& dataDir, SessionSystems systems = {});
     /// The scene goes first, then the networks it listens to, then the stores and logs.
     ~GameSession();
@@ -61,6 +64,9 @@ public:
     /// The summary of the run so far.
     RunReport Report() const;
     Runtime& runtime() { return *runtime_; }
+    /// The bus, analytics, textures, debug log and pictures of this session's game; make it
+    /// current (GameContext::Scope) to reach them from outside Frame.
+    GameContext& context() { return *context_; }
     /// A whole frame of a loop that also draws and presents (a window's), `ms` from the start of
     /// the frame to the end of its swap: the report's frame times are then these.
     void CountWholeFrame(double ms) { wholeFrames_.Add(ms); }
@@ -72,6 +78,7 @@ private:
     void WatchProgress(double dt);
 
     GameOptions options_;
+    std::unique_ptr<GameContext> context_;  // first made, last gone
     std::unique_ptr<JsonLinesPrimaryAnalytics> primary_;
     std::unique_ptr<JsonLinesSecondaryAnalytics> secondary_;
     std::unique_ptr<Runtime> runtime_;

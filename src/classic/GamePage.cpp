@@ -14,7 +14,6 @@
 #include "feedback/ScorePopups.h"
 #include "physics/RigidBody.h"
 #include "runtime/Debug.h"
-#include "runtime/Random.h"
 #include "runtime/World.h"
 
 namespace st {
@@ -36,6 +35,102 @@ Tower* GamePage::TowerList() const {
     if (!Tower) return nullptr;
     Transform* child = Tower->transform().Find("Tower");
     return child ? child->gameObject().GetComponent<class Tower>() : nullptr;
+}
+
+Transform* GamePage::TowerFrame() const {
+    if (!Tower) return nullptr;
+    Transform* child = Tower->transform().Find("Tower");
+    return child ? child : &Tower->transform();
+}
+
+int GamePage::IndexOf(const StickBehaviour& stick) const {
+    class Tower* list = TowerList();
+    if (!list) return -1;
+    for (std::size_t i = 0; i < list->Sticks.size(); ++i)
+        if (list->Sticks[i].Get() == &stick.gameObject()) return static_cast<int>(i);
+    return -1;
+}
+
+Refusal GamePage::Play(int side, const Move& move) {
+    Refusal why = match_.Check(side, move);
+    class Tower* list = TowerList();
+    GameObject* stickObject = nullptr;
+    if (why == Refusal::None) {
+        if (list && static_cast<std::size_t>(move.stick) < list->Sticks.size())
+            stickObject = list->Sticks[static_cast<std::size_t>(move.stick)].Get();
+        if (!stickObject) why = Refusal::StickGone;
+    }
+    if (why != Refusal::None) return why;
+    match_.Apply(side, move);
+    switch (move.kind) {
+        case MoveKind::Take:
+            if (auto* stick = stickObject->GetComponent<StickBehaviour>()) stick->Touched = true;
+            break;
+        case MoveKind::Drag: {
+            // Set where the stick hangs from, so the pose is exactly the one the move was made from.
+            Transform& at = stickObject->transform();
+            Transform* frame = TowerFrame();
+            if (at.Parent() == frame)
+                at.SetLocalPosition(move.point);
+            else
+                at.SetPosition(frame->TransformPoint(move.point));
+            break;
+        }
+        case MoveKind::Release: break;
+    }
+    if (OnMovePlayed) OnMovePlayed(side, move);
+    return Refusal::None;
+}
+
+Move GamePage::DragTo(int stick, Vec3 to) const {
+    Transform* frame = TowerFrame();
+    return Move::Drag(stick, frame ? frame->InverseTransformPoint(to) : to);
+}
+
+int GamePage::ScreenSide() const {
+    // Two seats on this screen take turns at it; against the computer the screen is the
+    // player's side, whose presses the match turns down while the computer plays.
+    const Seating& seats = match_.Seats();
+    if (match_.SeatToPlay() == SeatKind::Local) return match_.SideToPlay();
+    for (int side = 0; side < seats.sides; ++side)
+        if (seats.seats[static_cast<std::size_t>(side)] == SeatKind::Local) return side;
+    return match_.SideToPlay();
+}
+
+Seat* GamePage::SeatOf(int side) {
+    switch (match_.Seats().seats[static_cast<std::size_t>(side)]) {
+        case SeatKind::Local: return &locals_[side];
+        case SeatKind::Computer: return &computer_;
+        case SeatKind::Remote: return nullptr;  // its moves come in through Play
+    }
+    return nullptr;
+}
+
+bool GamePage::TakeFromScreen(StickBehaviour& stick) {
+    const int index = IndexOf(stick);
+    if (index < 0) return false;
+    const int side = ScreenSide();
+    if (Play(side, Move::Take(index)) != Refusal::None) return false;
+    locals_[side].Hold(index);
+    return true;
+}
+
+void GamePage::DragFromScreen(StickBehaviour& stick, Vec2 axes) {
+    const int index = IndexOf(stick);
+    Transform* frame = TowerFrame();
+    if (index < 0 || !frame) return;
+    const int side = locals_[1].Holds(index) ? 1 : locals_[0].Holds(index) ? 0 : ScreenSide();
+    Play(side, LocalSeat::Follow(index, stick.transform(), Tower->transform(), *frame, axes));
+}
+
+void GamePage::ReleaseFromScreen(StickBehaviour& stick) {
+    const int index = IndexOf(stick);
+    if (index < 0) return;
+    for (int side = 0; side < 2; ++side)
+        if (locals_[side].Holds(index)) {
+            Play(side, Move::Release(index));
+            locals_[side].LetGo();
+        }
 }
 
 void GamePage::Start() {
@@ -62,9 +157,11 @@ void GamePage::NewGame(const std::string& newMode) {
     IGameOverPopup* popup = Popup();
     PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
 
-    TopRow = 15;
-    _currentStickOnTopRow = 3;
-    _gameover = false;
+    Seating seating = Seating::ForMode(newMode);
+    if (peerSide_ && seating.sides == 2) seating.seats[static_cast<std::size_t>(*peerSide_ & 1)] = SeatKind::Remote;
+    match_.Start(seating);
+    TopRow = match_.TopRow();
+    for (LocalSeat& seat : locals_) seat.LetGo();
     if (popup) {
         popup->Hide();
         popup->SetCurrentGameMod(newMode);
@@ -72,15 +169,12 @@ void GamePage::NewGame(const std::string& newMode) {
     }
     Show(FinalPopup, false);
 
-    if (newMode == "solo") {
+    if (seating.sides == 1) {
         Show(ScoreObject, true);
         Show(TurnObject, false);
-        _score = 0;
-        SetText(ScoreText, "0");
-        _currentTurn.clear();
-    } else if (newMode == "pvp" || newMode == "pva") {
-        _currentTurn = newMode == "pvp" ? "PLAYER1" : "PLAYER";
-        SetText(TurnText, _currentTurn);
+        SetText(ScoreText, std::to_string(match_.Score()));
+    } else if (seating.sides == 2) {
+        SetText(TurnText, CurrentTurn());
         Show(ScoreObject, false);
         Show(TurnObject, true);
     }
@@ -132,57 +226,36 @@ void GamePage::SwitchAR() {
 
 void GamePage::HideARPopup() { Show(ARPopup, false); }
 
-void GamePage::OnStickTouched() {
-    LogsManager::LogEvent("StickTouched");
-    _turnStarted = true;
-}
+// The take itself is the match's: this hears it for analytics.
+void GamePage::OnStickTouched() { LogsManager::LogEvent("StickTouched"); }
 
 void GamePage::OnStickDestroyed(StickBehaviour* stick) {
-    if (_gameover || !stick) return;
+    if (match_.Over() || !stick) return;
     LogsManager::LogEvent("StickDestroyed");
-    if (!stick->Touched) {
-        GameOver();
-        return;
+    const int index = IndexOf(*stick);
+    switch (match_.StickGone(stick->Touched, index >= 0)) {
+        case ClassicMatch::Gone::Ignored: return;  // a second notice for a stick already counted
+        case ClassicMatch::Gone::Collapse: ShowGameOver(); return;
+        case ClassicMatch::Gone::Scored: break;
     }
-    class Tower* list = TowerList();
-    if (!list) return;
-    bool found = false;
-    for (auto& entry : list->Sticks)
-        if (entry.Get() == &stick->gameObject()) {
-            entry = nullptr;
-            found = true;
-            break;
-        }
-    if (!found) return;  // a second notice for a stick already counted
-    _score += 1;
-    SetText(ScoreText, std::to_string(_score));
-    if (ScorePopups && mode == "solo") ScorePopups->Pop(stick->transform().Position() + Vec3{0, 0.8f, 0}, "+1");
+    TowerList()->Sticks[static_cast<std::size_t>(index)] = nullptr;
+    SetText(ScoreText, std::to_string(match_.Score()));
+    if (ScorePopups && match_.Seats().sides == 1)
+        ScorePopups->Pop(stick->transform().Position() + Vec3{0, 0.8f, 0}, "+1");
     PlaceNewStick();
 }
 
-GamePage::Slot GamePage::SlotFor(int topRow, int slot) {
-    const bool even = topRow % 2 == 0;
-    static constexpr float kEven[3][2] = {{0, 0}, {1, 1}, {-1, -1}};
-    static constexpr float kOdd[3][2] = {{0, 0}, {-1, 1}, {1, -1}};
-    const auto& xz = even ? kEven[slot] : kOdd[slot];
-    return {xz[0], xz[1], even ? 45.0f : -45.0f};
-}
-
 void GamePage::PlaceNewStick() {
-    if (_currentStickOnTopRow > 2) {
-        TopRow += 1;
-        _currentStickOnTopRow = 0;
-    }
-    const float y = static_cast<float>(TopRow + 4) * 0.75f;
-    const Slot slot = SlotFor(TopRow, _currentStickOnTopRow);
+    const ClassicMatch::Placement at = match_.PlaceOnTop();
+    TopRow = match_.TopRow();
     if (!StickPrefab || !Tower) return;
     // The slot is in the tower's own frame, wherever the tower stands and however it is turned.
     const Transform& tower = Tower->transform();
-    const Vec3 position = tower.TransformPoint({slot.x, y, slot.z});
-    const Quat rotation = tower.Rotation() * Quat::AngleAxis(slot.yaw, {0, 1, 0});
+    const Vec3 position = tower.TransformPoint(at.position);
+    const Quat rotation = tower.Rotation() * Quat::AngleAxis(at.yaw, {0, 1, 0});
     GameObject& stickObject = world().Instantiate(*StickPrefab, position, rotation);
     if (auto* stick = stickObject.GetComponent<StickBehaviour>()) {
-        stick->row = TopRow;
+        stick->row = at.row;
         stick->OnFirstCollision = [this] {
             SwitchTurn();
             Debug::Log("new turn");
@@ -190,53 +263,42 @@ void GamePage::PlaceNewStick() {
     }
     Transform* child = Tower->transform().Find("Tower");
     stickObject.transform().SetParent(child ? child : &Tower->transform(), true);
-    _currentStickOnTopRow += 1;
     if (class Tower* list = TowerList()) list->Sticks.emplace_back(stickObject);
 }
 
 void GamePage::SwitchTurn() {
-    if (mode == "pvp") {
-        _currentTurn = _currentTurn == "PLAYER1" ? "PLAYER2" : "PLAYER1";
-    } else if (mode == "pva") {
-        if (_currentTurn == "PLAYER") {
-            StartRoutine(AILogic());
-            _currentTurn = "AI";
-        } else {
-            _currentTurn = "PLAYER";
-        }
-    }
-    SetText(TurnText, _currentTurn);
-    _turnStarted = false;
-}
-
-std::string GamePage::Winner(const std::string& mode, bool turnStarted, const std::string& currentTurn) {
-    const bool pvp = mode == "pvp";
-    const std::string first = pvp ? "PLAYER1" : "PLAYER";
-    const std::string second = pvp ? "PLAYER2" : "IA";
-    const bool firstToPlay = currentTurn == first;
-    // The side that acted made the tower fall; if it had not acted yet, it wins.
-    if (turnStarted) return firstToPlay ? second : first;
-    return firstToPlay ? first : second;
+    const int before = match_.SideToPlay();
+    match_.HandOver();
+    const int now = match_.SideToPlay();
+    if (now != before)
+        if (Seat* seat = SeatOf(now)) seat->TurnBegins(*this, now);
+    SetText(TurnText, CurrentTurn());
 }
 
 void GamePage::GameOver() {
+    match_.Collapse();
+    ShowGameOver();
+}
+
+void GamePage::ShowGameOver() {
     Debug::Log("GameOver");
     LogsManager::LogEvent("GameOver", AnalyticsParams{{"game_mode", mode}});
-    _gameover = true;
     if (Shake) Shake->Shake();
     if (VibrationSystem* buzz = world().Vibration()) buzz->Vibrate(kFallBuzzMs);
-    if (mode == "solo") {
-        best_.End(world().prefs(), _score);
+    const int score = match_.Score();
+    if (match_.Seats().sides == 1) {
+        best_.End(world().prefs(), score);
         if (IGameOverPopup* popup = Popup()) {
-            popup->SetScore(_score);
+            popup->SetScore(score);
             popup->SetBest(best_.Best(), best_.NewBest());
             popup->Display();
         }
     } else {
-        if (mode == "pvp" || mode == "pva") SetText(FinalPopupText, Winner(mode, _turnStarted, _currentTurn));
+        if (const std::optional<int> winner = match_.Winner())
+            SetText(FinalPopupText, WinnerLabel(match_.Seats(), *winner));
         Show(FinalPopup, true);
     }
-    NotifyGameOver(_score);
+    NotifyGameOver(score);
 }
 
 int GamePage::LiveSticks() const {
@@ -254,50 +316,6 @@ std::optional<IGamePage::GrowingTower> GamePage::ViewTower() const {
 
 int GamePage::LiveBodies() const {
     return Tower ? static_cast<int>(Tower->GetComponentsInChildren<RigidBody>().size()) : 0;
-}
-
-int GamePage::DrawPushIndex(const std::vector<Ref<GameObject>>& sticks, Random& random) {
-    const int n = static_cast<int>(sticks.size());
-    auto qualifies = [&](int i) { return i % 3 != 0 && i >= 0 && i < n && sticks[static_cast<std::size_t>(i)]; };
-    // Without a qualifying entry the draw would never end: the opponent then makes no push.
-    bool any = false;
-    for (int i = 3; i < n - 3 && !any; ++i) any = qualifies(i);
-    if (!any) return -1;
-    int index = 0;
-    while (!qualifies(index)) index = random.Range(3, n - 3);
-    return index;
-}
-
-Routine GamePage::AILogic() {
-    co_await WaitSeconds{0.8f};
-    // The list of the tower held at this moment; held weakly, as a new game may destroy that tower.
-    Ref<class Tower> list(TowerList());
-    if (!list) co_return;
-    const int index = DrawPushIndex(list->Sticks, world().random());
-    if (index < 0) {
-        // A long game can leave no stick it may push: it passes, or the player would wait for ever.
-        Debug::Log("AI found no stick to push");
-        if (_currentTurn == "AI") SwitchTurn();
-        co_return;
-    }
-    std::vector<Ref<GameObject>>& sticks = list->Sticks;
-    Ref<GameObject> chosen = sticks[static_cast<std::size_t>(index)];
-    auto* stick = chosen->GetComponent<StickBehaviour>();
-    if (stick) stick->Touched = true;
-    Vec3 p = chosen->transform().Position();
-    Vec3 direction = Vec3{p.x, 0, p.z}.Normalized();
-    if (Camera* camera = world().MainCamera())
-        direction = Quat::AngleAxis(camera->transform().EulerAngles().y, {0, 1, 0}) * direction;
-    if (stick) stick->ChangeColor({0.7f, 0.7f, 0.7f, 1.0f});
-
-    for (int step = 0; step < 12; ++step) {
-        if (!list) continue;
-        Ref<GameObject> entry = list->Sticks[static_cast<std::size_t>(index)];
-        if (!entry) continue;
-        _turnStarted = true;
-        entry->transform().SetPosition(entry->transform().Position() + direction * 0.2f);
-        co_await WaitSeconds{0.05f};
-    }
 }
 
 }  // namespace st

@@ -1,12 +1,17 @@
 #pragma once
-// The classic tower game's page: starts games in "solo", "pvp" or "pva", puts every stick taken
-// out back on top of the tower, hands the turn over when that stick lands, ends the game when a
-// stick nobody took falls, and paces interstitial advertisements between games.
+// The classic tower game's page: starts games in "solo", "pvp" or "pva" and plays them in the
+// scene. The rules are the match's (ClassicMatch): the page plays the moves its seats yield, tells
+// the match what the scene does (a stick gone, a stick put on top landing) and draws what the
+// match says, and paces interstitial advertisements between games.
+#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "classic/ComputerSeat.h"
+#include "classic/LocalSeat.h"
 #include "core/IGamePage.h"
 #include "feedback/BestScore.h"
+#include "match/ClassicMatch.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Routine.h"
@@ -20,7 +25,6 @@ class CameraShake;
 class ScorePopups;
 class IGameOverPopup;
 class StickBehaviour;
-class Random;
 
 class GamePage : public ComponentT<GamePage>, public IGamePage {
 public:
@@ -34,7 +38,8 @@ public:
     Ref<GameObject> ARSwitchButton;
     Ref<GameObject> ARPopup;
     Ref<GameObject> StickPrefab;
-    int TopRow = 15;
+    /// The match's top row, kept here for the sticks and views that read it.
+    int TopRow = ClassicMatch::kStartRows - 1;
     Ref<GameObject> Tower;
     Ref<Text> ScoreText;
     Ref<Text> TurnText;
@@ -58,7 +63,9 @@ public:
     void OnDisable() override;
 
     void NewGame(const std::string& newMode);
-    bool TouchIsBlocked() const { return _currentTurn == "AI"; }
+    /// Another seat than this screen's is to play (the computer, a peer): presses on sticks are
+    /// turned down.
+    bool TouchIsBlocked() const { return match_.SeatToPlay() != SeatKind::Local; }
     void Restart();
     void Clean();
     void Recenter();
@@ -72,42 +79,53 @@ public:
     void StartGame(const std::string& newMode) override { NewGame(newMode); }
     void CleanUp() override { Clean(); }
     const std::string& Mode() const override { return mode; }
-    bool IsGameOver() const override { return _gameover; }
-    int Score() const override { return _score; }
+    bool IsGameOver() const override { return match_.Over(); }
+    int Score() const override { return match_.Score(); }
     int LiveSticks() const override;
     int LiveBodies() const override;
     /// The current tower from the table to its top row: the view draws back as it grows.
     std::optional<GrowingTower> ViewTower() const override;
 
     /// Whose turn it is: "PLAYER1", "PLAYER2", "PLAYER", "AI", or empty in "solo".
-    const std::string& CurrentTurn() const { return _currentTurn; }
+    const std::string& CurrentTurn() const { return TurnLabel(match_.Seats(), match_.SideToPlay()); }
     /// The current tower's list of sticks, or nullptr before the first game.
     class Tower* TowerList() const;
+    /// The transform the tower's sticks hang from; it stands at the tower's origin, unturned, so
+    /// moves give points in its frame. Nullptr before the first game.
+    Transform* TowerFrame() const;
+    /// The position of `stick` in the current tower's list, or -1.
+    int IndexOf(const StickBehaviour& stick) const;
 
-    /// The winner shown on the final popup for a two-sided game, from who was to play and
-    /// whether that side had acted.
-    static std::string Winner(const std::string& mode, bool turnStarted, const std::string& currentTurn);
-    /// Tower-frame slot (x, z) and yaw in degrees of the `slot`-th stick of row `topRow`.
-    struct Slot {
-        float x, z, yaw;
-    };
-    static Slot SlotFor(int topRow, int slot);
-    /// The computer's pick: a random index in [3, n - 3), not a multiple of 3, whose entry holds
-    /// a live stick; -1 when no index qualifies.
-    static int DrawPushIndex(const std::vector<Ref<GameObject>>& sticks, Random& random);
+    const ClassicMatch& Match() const { return match_; }
+    /// From the next game on, a peer plays `side` of two-sided games, its moves coming in through
+    /// Play; none gives both sides back to the mode's seats.
+    void SetPeerSide(std::optional<int> side) { peerSide_ = side; }
+    /// Plays `move` for `side` if the match takes it and its stick is still in the tower: a take
+    /// marks the stick taken, a drag puts it at the move's point. Says why not otherwise.
+    Refusal Play(int side, const Move& move);
+    /// A drag of `stick` to the world point `to`, as a move gives it.
+    Move DragTo(int stick, Vec3 to) const;
+    /// Hears every move played, after the scene has it (to record or send it); none hears nothing.
+    std::function<void(int side, const Move& move)> OnMovePlayed;
+
+    // This screen's input on a stick, played for the side whose local seat it is.
+    bool TakeFromScreen(StickBehaviour& stick);
+    void DragFromScreen(StickBehaviour& stick, Vec2 axes);
+    void ReleaseFromScreen(StickBehaviour& stick);
 
 private:
-    Routine AILogic();
     void OnStickTouched();
     void OnStickDestroyed(StickBehaviour* stick);
+    void ShowGameOver();
+    Seat* SeatOf(int side);
+    int ScreenSide() const;
     AdService* Ads() const;
     IGameOverPopup* Popup() const;
 
-    int _score = 0;
-    int _currentStickOnTopRow = 3;
-    bool _gameover = false;
-    std::string _currentTurn;  // empty: nobody's turn ("solo")
-    bool _turnStarted = false;
+    ClassicMatch match_;
+    LocalSeat locals_[2];
+    ComputerSeat computer_;
+    std::optional<int> peerSide_;
     int _pubCount = 2;
     int _gameCount = 0;
     BestScore best_;

@@ -32,11 +32,11 @@ Color StickBehaviour::CurrentColor() const {
 void StickBehaviour::Start() { _startColor = CurrentColor(); }
 
 void StickBehaviour::OnPointerDown() {
+    // The page plays the take if the match allows it (not the top row, not row 0, not the
+    // turn of another seat than this screen's) and marks the stick taken.
     GamePage* page = Page();
-    if (!page) return;
-    if (row == page->TopRow || page->TouchIsBlocked() || row == 0) return;
+    if (!page || !page->TakeFromScreen(*this)) return;
     LLEvent::Emit("game.stickTouched");
-    Touched = true;
     _focused = true;
     _move = false;
     ChangeColor(kTakenColor);
@@ -51,14 +51,16 @@ void StickBehaviour::Update() {
         return;
     }
     const Input& in = world().input();
-    if (in.GetMouseButtonUp(0)) {
+    const bool released = in.GetMouseButtonUp(0);
+    if (released) {
         ChangeColor(_startColor);
         _focused = false;
     }
-    const Vec3 offset{in.GetAxis("Mouse X") * 0.1f, 0, in.GetAxis("Mouse Y") * 0.1f};
+    // The stick still moves in the frame it is let go.
     GamePage* page = Page();
-    const Quat towerRotation = page && page->Tower ? page->Tower->transform().Rotation() : Quat{};
-    transform().SetPosition(transform().Position() + towerRotation * offset);
+    if (!page) return;
+    page->DragFromScreen(*this, {in.GetAxis("Mouse X"), in.GetAxis("Mouse Y")});
+    if (released) page->ReleaseFromScreen(*this);
 }
 
 void StickBehaviour::OnContactBegin(Collider& other) {

@@ -1,7 +1,7 @@
 #pragma once
-// A stick of the classic tower. A press takes it (unless the page forbids it), it then follows
-// the pointer in the tower's horizontal plane until release; once it reaches the table or falls
-// below it, it announces "Game.StickDestroy" and destroys itself.
+// A stick of the classic tower. A press takes it (unless the match forbids it), it then follows
+// the pointer in the tower's horizontal plane until release, each step a move the page plays;
+// once it reaches the table or falls below it, it announces "Game.StickDestroy" and destroys itself.
 #include <functional>
 
 #include "runtime/Component.h"

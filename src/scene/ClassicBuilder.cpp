@@ -3,6 +3,7 @@
 #include "classic/GamePage.h"
 #include "classic/StickBehaviour.h"
 #include "classic/Tower.h"
+#include "match/ClassicMatch.h"
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "runtime/MeshRenderer.h"
@@ -50,9 +51,9 @@ GameObject& BuildTowerTemplate(World& world, const GameObject& stickTemplate) {
     auto& list = child.AddComponent<Tower>();
     for (int row = 0; row < kRows; ++row) {
         for (int slot = 0; slot < 3; ++slot) {
-            const GamePage::Slot s = GamePage::SlotFor(row, slot);
+            const ClassicMatch::Placement s = ClassicMatch::SlotFor(row, slot);
             GameObject& stick = world.Instantiate(stickTemplate, &child);
-            stick.transform().SetLocalPosition({s.x, RowHeight(row), s.z});
+            stick.transform().SetLocalPosition({s.position.x, RowHeight(row), s.position.z});
             stick.transform().SetLocalRotation(Quat::AngleAxis(s.yaw, {0, 1, 0}));
             stick.GetComponent<StickBehaviour>()->row = row;
             list.Sticks.emplace_back(stick);

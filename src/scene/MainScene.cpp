@@ -12,6 +12,7 @@
 #include "runtime/SceneRegistry.h"
 #include "runtime/World.h"
 #include "scene/AdScreensBuilder.h"
+#include "scene/BoardsBuilder.h"
 #include "scene/CameraRigsBuilder.h"
 #include "scene/CameraVideoBuilder.h"
 #include "scene/ClassicBuilder.h"
@@ -35,6 +36,7 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     Component* ads = config.buildAds ? config.buildAds(world) : nullptr;
     const PageRefs pages = BuildPages(world, tower, stick, &cameras, ads);
     BuildFeedback(world, pages);
+    BuildBoards(world, pages, config.boardServer, config.boardRecording);
     BuildPromo(world, *pages.canvas, config.promoEndpoint);
     if (GameObject* presenter = world.Find("AdPresenter"))
         if (auto* p = presenter->GetComponent<AdPresenter>()) BuildAdScreens(world, *pages.canvas, *p);

@@ -10,6 +10,7 @@ namespace st {
 
 class World;
 class Component;
+class BoardRecordingSource;
 
 struct SceneConfig {
     AccountSettings accounts;
@@ -17,6 +18,10 @@ struct SceneConfig {
     std::function<Component*(World&)> buildAds;
     /// Where the promotion's document lies, ending in "/ad/"; empty: no promotion, nothing fetched.
     std::string promoEndpoint;
+    /// The boards' server, "http://HOST:PORT"; empty: the boards are off.
+    std::string boardServer;
+    /// The run's recording for the boards (not owned, outlives the scene); none: no game is sent.
+    BoardRecordingSource* boardRecording = nullptr;
 };
 
 }  // namespace st
