@@ -9,6 +9,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/server/install.sh"
+# The boards' tests record and verify games with the game's build; made here, once, when there is
+# none, rather than by test files running side by side.
+if [ -z "${ST_GAME:-}" ] && [ ! -x "$root/build/test/sticktower" ] && [ ! -x "$root/build/release/sticktower" ]; then
+  bash "$root/scripts/sticktower" --version > /dev/null
+fi
 cd "$root/server"
 if [ $# -eq 0 ]; then
   set -- test/*.test.js

@@ -27,6 +27,8 @@ if [ "$mode" = format ]; then
 fi
 
 bash "$root/scripts/deps.sh" test
+# The online client's and the boards' tests start the server of server/: Redis, Node.js, its packages.
+bash "$root/server/install.sh"
 filter=()
 case "$mode" in
   plain) dir="$root/build/test" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
