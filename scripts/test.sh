@@ -37,9 +37,11 @@ case "$mode" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
     # LeakSanitizer's stop-the-world tracer now and then crashes on Mesa's rasteriser threads at
-    # exit ("Tracer caught signal 11"); a test that fails once is run again. A real leak or memory
-    # error fails both times.
-    filter=(--repeat until-pass:2) ;;
+    # exit ("Tracer caught signal 11"), twice running under load: llvmpipe renders on the calling
+    # thread instead, and a test that fails once is run again. A real leak or memory error fails
+    # every time.
+    export LP_NUM_THREADS=0
+    filter=(--repeat until-pass:3) ;;
   tsan)
     dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
