@@ -4,6 +4,9 @@
 // touches, the first also pointer button 0, their mouse echoes dropped. Plain events in, one
 // InputFrame a frame out (framebuffer pixels, origin bottom left), so it runs without SDL.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/InputFrame.h"
@@ -56,6 +59,10 @@ public:
     void OnWheel(const WheelEvent& e);
     void OnFinger(const FingerEvent& e);
     void OnBack() { frame_.back = true; }
+    /// Typed keys, as Input::Typed reads them; taken apart from the frame, which a recording keeps
+    /// (a code typed online is not replayed).
+    void OnText(std::string_view text) { typed_ += text; }
+    std::string TakeTyped() { return std::exchange(typed_, {}); }
     /// Focus lost or minimised: pointer button 0 goes up and every touch is canceled.
     void Cancel();
 
@@ -103,6 +110,7 @@ private:
     float pinchDistance_ = 0;
     Vec2 pinchCentre_;
     InputFrame frame_;
+    std::string typed_;
 };
 
 }  // namespace st

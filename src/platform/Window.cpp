@@ -152,7 +152,10 @@ InputFrame Window::PumpEvents(Input& input) {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) mapper.OnBack();
                 if (e.key.keysym.sym == SDLK_F3) devOverlay_ = !devOverlay_;
+                if (e.key.keysym.sym == SDLK_BACKSPACE) mapper.OnText("\b");
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) mapper.OnText("\r");
                 break;
+            case SDL_TEXTINPUT: mapper.OnText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 mapper.OnMouseButton({ButtonOf(e.button.button),
@@ -182,6 +185,7 @@ InputFrame Window::PumpEvents(Input& input) {
     }
     InputFrame frame = mapper.EndFrame();
     ApplyInputFrame(frame, input);
+    input.Type(mapper.TakeTyped());
     return frame;
 }
 

@@ -11,6 +11,7 @@ float Input::GetAxis(std::string_view name) const {
 void Input::BeginFrame() {
     pressed_ = released_ = back_ = picks_ = false;
     axes_ = {};
+    typed_.clear();
 }
 
 void Input::PointerDown(Vec2 position, bool picks) {

@@ -2,6 +2,7 @@
 // This frame's input as the game reads it, and the writer side that drivers (the window, the
 // headless driver, the bot, tests) feed before each frame. Screen positions are pixels with
 // the origin at the bottom left, as the game expects.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool BackPressed() const { return back_; }
+    /// This frame's keys as typed: printable text in UTF-8, '\b' for a backspace, '\r' for Enter.
+    std::string_view Typed() const { return typed_; }
     Quat GyroAttitude() const { return gyro_; }
     Vec2 ScreenSize() const { return screen_; }
 
@@ -51,6 +54,7 @@ public:
     /// Replaces this frame's touches; phases and deltas are the driver's to give.
     void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void PressBack() { back_ = true; }
+    void Type(std::string_view keys) { typed_ += keys; }
     void SetGyroAttitude(Quat q) { gyro_ = q; }
 
 private:
@@ -61,6 +65,7 @@ private:
     DragScale drag_;
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, picks_ = false;
     std::vector<Touch> touches_;
+    std::string typed_;
     Quat gyro_{};
 };
 

@@ -115,10 +115,15 @@ struct Window::Impl {
         if (e->repeat) return EM_FALSE;
         // No back key: on the desktop it quits, and a page has nothing to quit to (the browser's
         // own back button leaves it).
-        if (std::string_view(e->key) == "F3") {
+        const std::string_view key = e->key;
+        if (key == "F3") {
             self.devOverlay = !self.devOverlay;
             return EM_TRUE;
         }
+        // A key's name is its character when it types one ("a", "7"), else a word ("Shift").
+        if (key == "Backspace") self.mapper.OnText("\b");
+        if (key == "Enter") self.mapper.OnText("\r");
+        if (key.size() == 1 && !e->ctrlKey && !e->metaKey && !e->altKey) self.mapper.OnText(key);
         return EM_FALSE;
     }
 
@@ -194,6 +199,7 @@ InputFrame Window::PumpEvents(Input& input) {
     devOverlay_ = impl_->devOverlay;
     InputFrame frame = impl_->mapper.EndFrame();
     ApplyInputFrame(frame, input);
+    input.Type(impl_->mapper.TakeTyped());
     return frame;
 }
 
