@@ -17,9 +17,11 @@ bool LeaveGameQuestion::GameUnderWay() const {
 void LeaveGameQuestion::Ask() {
     if (!GameUnderWay()) return onLeave.Invoke(*this, "Leave");
     if (Asking()) return;
-    timeScaleBefore_ = world().timeScale;
-    world().timeScale = 0;
-    paused_ = true;
+    if (!StandsStill || StandsStill()) {
+        timeScaleBefore_ = world().timeScale;
+        world().timeScale = 0;
+        paused_ = true;
+    }
     gameObject().SetActive(true);
 }
 
