@@ -22,8 +22,10 @@ namespace st::test {
 
 class ChildProcess {
 public:
+    /// With `openStdin`, its standard input is a pipe held open until it is killed (for programs
+    /// that quit at the end of their input).
     ChildProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                 const std::filesystem::path& log) {
+                 const std::filesystem::path& log, bool openStdin = false) {
         // Everything the child needs is made before fork: after it, only calls that are safe there.
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
@@ -38,15 +40,20 @@ public:
         envp.push_back(nullptr);
         const std::string logPath = log.string();
         const pid_t parent = getpid();
+        int input[2] = {-1, -1};
+        if (openStdin && pipe2(input, O_CLOEXEC) != 0) input[0] = input[1] = -1;
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(1);
             const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) dup2(fd, 1), dup2(fd, 2);
+            if (input[0] >= 0) dup2(input[0], 0);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
+        if (input[0] >= 0) close(input[0]);
+        stdin_ = input[1];
     }
     ~ChildProcess() { Kill(); }
     ChildProcess(const ChildProcess&) = delete;
@@ -56,14 +63,33 @@ public:
         if (pid_ > 0) kill(pid_, signal);
     }
     void Kill() {
+        if (stdin_ >= 0) close(stdin_), stdin_ = -1;
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    /// The exit code once it exits within `limit`; -1 when it was killed by a signal or still runs
+    /// (then it is left running).
+    int Wait(std::chrono::milliseconds limit) {
+        const auto by = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0) {
+            int status = 0;
+            const pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_ || done < 0) {
+                pid_ = -1;
+                return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > by) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    bool Running() const { return pid_ > 0; }
 
 private:
     pid_t pid_ = -1;
+    int stdin_ = -1;
 };
 
 inline sockaddr_in LoopbackAddress(int port) {

@@ -50,6 +50,8 @@ public:
     /// network that goes quiet.
     void Freeze(int which) { frozen_ = which; }
     int Connections() const { return accepted_; }
+    /// Bytes passed from the target to the relay's clients so far, over all connections.
+    long BytesToClients() const { return toClients_; }
 
 private:
     void Run() {
@@ -75,7 +77,7 @@ private:
             std::vector<Pair> kept;
             for (std::size_t i = 0; i < pairs_.size(); ++i) {
                 const Pair p = pairs_[i];
-                if (p.ordinal == frozen_ || (Pump(fds[1 + 2 * i], p.b) && Pump(fds[2 + 2 * i], p.a)))
+                if (p.ordinal == frozen_ || (Pump(fds[1 + 2 * i], p.b) && Pump(fds[2 + 2 * i], p.a, &toClients_)))
                     kept.push_back(p);
                 else
                     close(p.a), close(p.b);
@@ -97,12 +99,13 @@ private:
         pairs_.push_back({in, out, accepted_++});
     }
 
-    static bool Pump(const pollfd& from, int to) {
+    static bool Pump(const pollfd& from, int to, std::atomic<long>* count = nullptr) {
         if (from.revents & (POLLERR | POLLNVAL)) return false;
         if (!(from.revents & (POLLIN | POLLHUP))) return true;
         char buffer[16384];
         const ssize_t n = read(from.fd, buffer, sizeof buffer);
         if (n <= 0) return false;
+        if (count) *count += n;
         for (ssize_t sent = 0; sent < n;) {
             const ssize_t m = send(to, buffer + sent, static_cast<std::size_t>(n - sent), MSG_NOSIGNAL);
             if (m <= 0) return false;
@@ -120,6 +123,7 @@ private:
     std::atomic<int> accepted_{0};
     std::atomic<int> cutWhich_{-1};
     std::atomic<int> frozen_{-1};
+    std::atomic<long> toClients_{0};
     struct Pair {
         int a, b, ordinal;
     };
