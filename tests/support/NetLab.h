@@ -33,7 +33,8 @@ public:
             why_ = "network namespaces need root";
             return;
         }
-        if (!HasTools()) Sh("apt-get install -y -q --no-install-recommends vde2 nftables iputils-ping iproute2");
+        if (!HasTools())
+            Sh("timeout 180 apt-get install -y -q --no-install-recommends vde2 nftables iputils-ping iproute2");
         if (!HasTools()) {
             why_ =
                 "vde_switch, wirefilter, nft, ip or ping is missing and cannot be installed (Debian: vde2 nftables "
