@@ -87,7 +87,8 @@ private:
 
 TEST(PvpAcrossGames, TwoGamesPlayOneMatchASideEachAndEndAlike) {
     Machine machines[2] = {Machine(0), Machine(1)};
-    ASSERT_EQ(machines[0].Page().CurrentTurn(), "PLAYER1");
+    ASSERT_EQ(machines[0].Page().CurrentTurn(), "YOU");
+    ASSERT_EQ(machines[1].Page().CurrentTurn(), "OPPONENT");
     EXPECT_FALSE(machines[0].Page().TouchIsBlocked());
     EXPECT_TRUE(machines[1].Page().TouchIsBlocked()) << "PLAYER1 plays on the other machine";
 
@@ -121,7 +122,11 @@ TEST(PvpAcrossGames, TwoGamesPlayOneMatchASideEachAndEndAlike) {
     EXPECT_EQ(a.Acted(), b.Acted());
     EXPECT_EQ(a.TopRow(), b.TopRow());
     EXPECT_EQ(a.SticksOnTopRow(), b.SticksOnTopRow());
-    EXPECT_EQ(machines[0].Page().FinalPopupText->text, machines[1].Page().FinalPopupText->text);
+    // Each names the winner from its own side.
+    const std::string winner0 = machines[0].Page().FinalPopupText->text;
+    const std::string winner1 = machines[1].Page().FinalPopupText->text;
+    EXPECT_TRUE((winner0 == "YOU" && winner1 == "OPPONENT") || (winner0 == "OPPONENT" && winner1 == "YOU"))
+        << winner0 << " / " << winner1;
     // Only who sits where differs: each game plays its own side and hears the other's.
     EXPECT_EQ(a.Seats().seats[1], SeatKind::Remote);
     EXPECT_EQ(b.Seats().seats[0], SeatKind::Remote);

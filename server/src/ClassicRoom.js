@@ -303,7 +303,9 @@ export class ClassicRoom extends Room {
       sticks: this.config.sticks,
       turnSeconds: this.config.turnSeconds,
       reconnectSeconds: this.config.reconnectSeconds,
-      tower: last ? { turn: last.turn, poses: last.poses, hash: last.hash } : null,
+      tower: last
+        ? { turn: last.turn, seat: last.seat, stick: last.stick, fell: last.fell, poses: last.poses, hash: last.hash }
+        : null,
     });
   }
 

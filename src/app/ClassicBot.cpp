@@ -224,6 +224,13 @@ void ClassicBot::Feed(World& world, Input& input) {
             return;
         }
         case State::Restart:
+            if (!page->IsGameOver()) {  // a new game began without this player's press (online, a rematch)
+                state_ = State::Settle;
+                shunned_.clear();
+                stillFrames_ = settleFrames_ = 0;
+                wait_ = 60;
+                return;
+            }
             if (gamesEnded_ >= options_.games) {
                 done_ = true;
                 return;

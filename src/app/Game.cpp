@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "app/BoardRecorder.h"
 #include "app/DataDirLock.h"
@@ -167,9 +168,16 @@ int RunGame(const GameOptions& options) {
     else if (driver)
         session.SetInputFeed([&](World&, Input& input) { driver(input); });
     if (options.headless) {
+        // Online, the peer and the server's clocks run on the wall clock: so do the frames.
+        const bool paced = options.start == "online";
+        auto due = std::chrono::steady_clock::now();
         while (!StopSignals::Requested() && !(replay && replay->Done())) {
             if (screen.window) screen.Frame(session.runtime());
             const float dt = replay ? replay->NextDt() : GameSession::kFixedDt;
+            if (paced) {
+                due += std::chrono::microseconds(static_cast<long>(dt * 1e6f));
+                std::this_thread::sleep_until(due);
+            }
             if (!session.Frame(dt)) break;
             if (recorder) recorder->EndFrame(dt);
             if (boards) boards->AfterFrame(session.runtime().world());

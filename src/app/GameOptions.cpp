@@ -141,6 +141,17 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
                                  std::string(v) + "\"");
             o.boardServer = std::string(v);
             while (o.boardServer.size() > 8 && o.boardServer.back() == '/') o.boardServer.pop_back();
+        } else if (a == "--server") {
+            const auto v = Value(args, i);
+            if (v.rfind("http://", 0) != 0)
+                throw UsageError("option --server expects an http://HOST:PORT address, got \"" + std::string(v) + "\"");
+            o.server = std::string(v);
+            while (o.server.size() > 7 && o.server.back() == '/') o.server.pop_back();
+        } else if (a == "--room") {
+            const auto v = Value(args, i);
+            if (v.size() != 6)
+                throw UsageError("option --room expects a room's code of 6 letters, got \"" + std::string(v) + "\"");
+            o.room = std::string(v);
         } else if (a == "--promo-host") {
             o.promoEndpoint = PromoEndpoint(Value(args, i));
         } else if (a == "--verbose") {
@@ -173,6 +184,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         }
     }
     if (gamesGiven && !o.bot) throw UsageError("option --games needs --bot");
+    if (!o.room.empty()) {
+        if (given.count("--start") && o.start != "online") throw UsageError("option --room needs --start online");
+        o.start = "online";
+    }
     if (!o.replay.empty()) {
         if (!o.record.empty()) throw UsageError("options --record and --replay cannot be combined");
         // The recording holds what the run started from, and its input is the only player.
@@ -190,7 +205,7 @@ const char* GameOptions::Usage() {
            "  --headless          run without a window (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --start PAGE        home (default), solo, pvp, pva, stack, infinite or shop: as if the player\n"
+           "  --start PAGE        home (default), solo, pvp, pva, stack, infinite, shop or online: as if the player\n"
            "                      pressed that control\n"
            "  --bot               a built-in player plays through the same input a person gives\n"
            "  --games N           with --bot: play N games, restarting from the game-over controls, then quit\n"
@@ -202,6 +217,9 @@ const char* GameOptions::Usage() {
            "  --ad-latency S      seconds a simulated network takes to answer (default 1)\n"
            "  --promo-host HOST   show the cross-promotion, its document fetched from https://HOST/ad/\n"
            "                      (http for a loopback host); off by default\n"
+           "  --server URL        the online-play server (default http://127.0.0.1:2567, scripts/server.sh's);\n"
+           "                      with --start online and --bot, the built-in player plays quick matches\n"
+           "  --room CODE         join the private room of that code (as --start online)\n"
            "  --board-server URL  the boards' server (default http://127.0.0.1:2567, scripts/server.sh's);\n"
            "                      asked only when a board is opened or a named player's game ends\n"
            "  --data-dir DIR      preferences, logs and analytics (default: the user's data directory)\n"

@@ -39,6 +39,8 @@ struct GameOptions {
     int width = 540;               // the window, in the desktop's units
     int height = 960;
     std::string boardServer = "http://127.0.0.1:2567";  // the boards' server
+    std::string server = "http://127.0.0.1:2567";       // the online-play server
+    std::string room;                                   // --room: the private room to join
     std::string promoEndpoint;  // from --promo-host: where the promotion's document lies; empty: none
     bool help = false;
     bool version = false;  // print the version and exit

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "core/GameContext.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
+#include "netplay/OnlinePlay.h"
 #include "physics/BulletPhysics.h"
 #include "platform/SystemUrlOpener.h"
 #include "runtime/Debug.h"
@@ -85,6 +87,7 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
     config.promoEndpoint = options.promoEndpoint;
     config.boardServer = options.boardServer;
     config.boardRecording = systems.boardRecording;
+    config.onlineServer = options.server;
     config.buildAds = [this, adsKind](World& world) { return BuildAds(world, adsKind, *networkA_, *networkB_); };
     // The session's own builder: another session's networks never reach this scene.
     runtime_->AddScene(kMainScene, [config](World& world) { BuildMainScene(world, config); });
@@ -94,7 +97,11 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         stackingBot_.emplace(StackingBot::Options{options.games, options.seed});
     else if (options.bot && options.start == "shop")
         shopBot_.emplace();
-    else if (options.bot)
+    else if (options.bot && options.start == "online") {
+        // The online player says when the run is over; the classic one only plays the turns.
+        onlineBot_.emplace(OnlineBot::Options{options.games, options.room});
+        bot_.emplace(ClassicBot::Options{std::numeric_limits<int>::max(), false, options.seed});
+    } else if (options.bot)
         bot_.emplace(ClassicBot::Options{options.games, options.botBonus, options.seed});
     if (options.bot) observer_.PlanGames(options.games);
     wallStart_ = std::chrono::steady_clock::now();
@@ -116,6 +123,7 @@ bool GameSession::Over() const {
     if (runtime_->QuitRequested() || !stalled_.empty()) return true;
     if (options_.frames && runtime_->FrameCount() >= *options_.frames) return true;
     if (options_.seconds && gameSeconds_ + 1e-9 >= *options_.seconds) return true;
+    if (onlineBot_) return onlineBot_->Done();
     return (bot_ && bot_->Done()) || (stackingBot_ && stackingBot_->Done()) || (shopBot_ && shopBot_->Done());
 }
 
@@ -127,6 +135,7 @@ bool GameSession::Frame(float dt) {
     runtime.input().BeginFrame();
     // The home page starts in the first frame; the start control is pressed after it.
     if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
+    if (onlineBot_) onlineBot_->Feed(runtime.world());
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
     if (stackingBot_) stackingBot_->Feed(runtime.world(), runtime.input());
     if (shopBot_) shopBot_->Feed(runtime.world(), runtime.input());
@@ -162,9 +171,13 @@ void GameSession::WatchProgress(double dt) {
     if (!progress_.Advance(dt)) return;
     const BotProgress now = Progress();
     adsCameUp_ = adsCameUp_ || now.adOnScreen;
-    const char* waiting = bot_ ? bot_->Waiting() : stackingBot_ ? stackingBot_->Waiting() : shopBot_->Waiting();
+    const char* waiting = onlineBot_     ? onlineBot_->Waiting()
+                          : bot_         ? bot_->Waiting()
+                          : stackingBot_ ? stackingBot_->Waiting()
+                                         : shopBot_->Waiting();
     const bool forAd = std::string_view(waiting) == kWaitingForAd && adsCameUp_;
-    const double limit = forAd ? ProgressWatch::kAdLimitSeconds : ProgressWatch::kLimitSeconds;
+    // Online, the opponent's turns and comebacks are the server's clocks' to bound.
+    const double limit = forAd || onlineBot_ ? ProgressWatch::kAdLimitSeconds : ProgressWatch::kLimitSeconds;
     progress_.Look(now, limit);
     if (!progress_.Stalled()) return;
     stalled_ = "the built-in player made no progress for " + std::to_string(static_cast<int>(limit)) +
@@ -194,6 +207,8 @@ RunReport GameSession::Report() const {
     report.warmGames = observer_.WarmGames();
     report.warmRssMb = observer_.WarmRssMb();
     report.endRssMb = ResidentMb();
+    if (const GamePages* pages = GamePages::Of(runtime_->world()); pages && pages->online)
+        if (!pages->online->Record().events.empty()) report.online = pages->online->Record();
     for (const IGamePage* page : observer_.Pages()) {
         report.sticksLive += page->LiveSticks();
         report.bodiesLive += page->LiveBodies();

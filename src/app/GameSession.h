@@ -10,6 +10,7 @@
 
 #include "app/ClassicBot.h"
 #include "app/GameOptions.h"
+#include "app/OnlineBot.h"
 #include "app/ProgressWatch.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
@@ -87,6 +88,7 @@ private:
     RunObserver observer_;
     SaveWatch saveWatch_;
     std::optional<ClassicBot> bot_;
+    std::optional<OnlineBot> onlineBot_;
     std::optional<StackingBot> stackingBot_;  // for the stacking games
     std::optional<ShopBot> shopBot_;          // in the shop
     ProgressWatch progress_;                  // of whichever plays

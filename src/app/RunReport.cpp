@@ -45,6 +45,38 @@ std::string RunReport::Json() const {
         j["bodies_out_of_bounds"] = bodiesOutOfBounds;
         j["early_game_overs"] = earlyGameOvers;
     }
+    if (online) {
+        nlohmann::json games = nlohmann::json::array();
+        for (const OnlineGameRecord& g : online->games) {
+            nlohmann::json turns = nlohmann::json::array();
+            for (const OnlineTurnRecord& t : g.turns) {
+                nlohmann::json turn{{"turn", t.turn},   {"side", t.side},     {"mine", t.mine},
+                                    {"stick", t.stick}, {"fell", t.fell},     {"hash", t.hash},
+                                    {"moves", t.moves}, {"landed", t.landed}, {"heldFrames", t.heldFrames}};
+                if (t.diffMm >= 0) {
+                    turn["diffMm"] = t.diffMm;
+                    turn["diffStick"] = t.diffStick;
+                }
+                if (t.afterEaseMm >= 0) {
+                    turn["afterEaseMm"] = t.afterEaseMm;
+                    turn["hashMatched"] = t.hashMatched;
+                }
+                turns.push_back(std::move(turn));
+            }
+            games.push_back(
+                {{"game", g.game}, {"winner", g.winner}, {"reason", g.reason}, {"iWon", g.iWon}, {"turns", turns}});
+        }
+        nlohmann::json events = nlohmann::json::array();
+        for (const OnlineEventRecord& e : online->events)
+            events.push_back({{"t", e.t}, {"what", e.what}, {"line", e.line}});
+        j["online"] = {{"server", online->server},
+                       {"seat", online->seat},
+                       {"room", online->room},
+                       {"code", online->code},
+                       {"games", games},
+                       {"events", events},
+                       {"finalStage", online->finalStage}};
+    }
     j["peak_rss_mb"] = PeakRssMb();
     j["rss_mb"] = {{"warm_games", warmGames},
                    {"warm", warmRssMb ? nlohmann::json(*warmRssMb) : nlohmann::json()},

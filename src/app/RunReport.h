@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FrameTimes.h"
+#include "netplay/OnlineRecord.h"
 
 namespace st {
 
@@ -36,6 +37,8 @@ struct RunReport {
     int warmGames = 0;
     std::optional<double> warmRssMb;
     double endRssMb = 0;
+    // What the online play saw, when the run went online.
+    std::optional<OnlineRecord> online;
 
     /// The report as the file has it.
     std::string Json() const;

@@ -155,11 +155,16 @@ void GamePage::NewGame(const std::string& newMode) {
     ++_gameCount;
     LogNewGame(world(), newMode, _gameCount);
     IGameOverPopup* popup = Popup();
-    PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
+    online_ = newMode == "online";
+    // No advertisement between online games: the opponent's clock would run through it.
+    if (!online_) PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
 
     Seating seating = Seating::ForMode(newMode);
     if (peerSide_ && seating.sides == 2) seating.seats[static_cast<std::size_t>(*peerSide_ & 1)] = SeatKind::Remote;
-    match_.Start(seating);
+    match_.Start(seating, online_ ? firstSide_ : 0);
+    peerLanded_ = false;
+    touchHeld_ = false;
+    newest_ = nullptr;
     TopRow = match_.TopRow();
     for (LocalSeat& seat : locals_) seat.LetGo();
     if (popup) {
@@ -193,6 +198,40 @@ void GamePage::NewGame(const std::string& newMode) {
         if (auto* view = ARCamera->gameObject().GetComponent<OrbitView>()) view->Level();
     Recenter();
     NotifyGameStarted();
+}
+
+void GamePage::NewPeerGame(int peerSide, int firstSide) {
+    peerSide_ = peerSide & 1;
+    firstSide_ = firstSide & 1;
+    NewGame("online");
+}
+
+void GamePage::EndPeerTurn(int taken) {
+    if (match_.Over() || match_.SeatToPlay() != SeatKind::Remote) return;
+    class Tower* list = TowerList();
+    const auto at = static_cast<std::size_t>(taken);
+    if (list && taken >= 0 && at < list->Sticks.size() && list->Sticks[at]) {
+        // The peer's stick is out there but not here yet: it goes now, and its successor with it.
+        GameObject* stick = list->Sticks[at].Get();
+        if (match_.StickGone(true, true) == ClassicMatch::Gone::Scored) {
+            list->Sticks[at] = nullptr;
+            world().Destroy(*stick);
+            SetText(ScoreText, std::to_string(match_.Score()));
+            PlaceNewStick();
+        }
+    }
+    if (!peerLanded_ && newest_)
+        if (auto* stick = newest_->GetComponent<StickBehaviour>()) stick->OnFirstCollision = nullptr;
+    peerLanded_ = false;
+    match_.HandOver();
+    if (Seat* seat = SeatOf(match_.SideToPlay())) seat->TurnBegins(*this, match_.SideToPlay());
+    SetText(TurnText, CurrentTurn());
+}
+
+void GamePage::EndPeerGame() {
+    if (match_.Over()) return;
+    match_.Collapse();
+    ShowGameOver();
 }
 
 void GamePage::Restart() {
@@ -233,9 +272,16 @@ void GamePage::OnStickDestroyed(StickBehaviour* stick) {
     if (match_.Over() || !stick) return;
     LogsManager::LogEvent("StickDestroyed");
     const int index = IndexOf(*stick);
+    // Whether the peer's turn felled the tower is the peer's word, not this scene's.
+    const bool peerTurn = online_ && match_.SeatToPlay() == SeatKind::Remote;
+    if (peerTurn && !stick->Touched) return;
+    const int side = match_.SideToPlay();
     switch (match_.StickGone(stick->Touched, index >= 0)) {
         case ClassicMatch::Gone::Ignored: return;  // a second notice for a stick already counted
-        case ClassicMatch::Gone::Collapse: ShowGameOver(); return;
+        case ClassicMatch::Gone::Collapse:
+            ShowGameOver();
+            if (online_ && OnTurnEnded) OnTurnEnded(side, true);
+            return;
         case ClassicMatch::Gone::Scored: break;
     }
     TowerList()->Sticks[static_cast<std::size_t>(index)] = nullptr;
@@ -254,6 +300,7 @@ void GamePage::PlaceNewStick() {
     const Vec3 position = tower.TransformPoint(at.position);
     const Quat rotation = tower.Rotation() * Quat::AngleAxis(at.yaw, {0, 1, 0});
     GameObject& stickObject = world().Instantiate(*StickPrefab, position, rotation);
+    newest_ = Ref<GameObject>(stickObject);
     if (auto* stick = stickObject.GetComponent<StickBehaviour>()) {
         stick->row = at.row;
         stick->OnFirstCollision = [this] {
@@ -268,6 +315,15 @@ void GamePage::PlaceNewStick() {
 
 void GamePage::SwitchTurn() {
     const int before = match_.SideToPlay();
+    if (online_) {
+        if (match_.Over()) return;
+        if (match_.SeatToPlay() == SeatKind::Remote) {
+            peerLanded_ = true;
+            if (OnTurnEnded) OnTurnEnded(before, false);
+            return;
+        }
+        if (OnTurnEnded) OnTurnEnded(before, false);
+    }
     match_.HandOver();
     const int now = match_.SideToPlay();
     if (now != before)
@@ -293,7 +349,7 @@ void GamePage::ShowGameOver() {
             popup->SetBest(best_.Best(), best_.NewBest());
             popup->Display();
         }
-    } else {
+    } else if (!online_) {
         if (const std::optional<int> winner = match_.Winner())
             SetText(FinalPopupText, WinnerLabel(match_.Seats(), *winner));
         Show(FinalPopup, true);

@@ -65,7 +65,9 @@ public:
     void NewGame(const std::string& newMode);
     /// Another seat than this screen's is to play (the computer, a peer): presses on sticks are
     /// turned down.
-    bool TouchIsBlocked() const { return match_.SeatToPlay() != SeatKind::Local; }
+    bool TouchIsBlocked() const { return touchHeld_ || match_.SeatToPlay() != SeatKind::Local; }
+    /// Turns presses on sticks down whoever's turn it is (the tower being set to a peer's poses).
+    void HoldTouches(bool held) { touchHeld_ = held; }
     void Restart();
     void Clean();
     void Recenter();
@@ -108,6 +110,20 @@ public:
     /// Hears every move played, after the scene has it (to record or send it); none hears nothing.
     std::function<void(int side, const Move& move)> OnMovePlayed;
 
+    /// An online game ("online"): a peer plays `peerSide`, `firstSide` plays first. In it the
+    /// peer's side is the peer's to judge: a stick falling in its turn ends nothing here, and its
+    /// turn passes only with EndPeerTurn; a game over shows no popup of this page's.
+    void NewPeerGame(int peerSide, int firstSide);
+    /// Hears the end of each turn of an online game as this scene plays it: the stick put on top
+    /// landed (`fell` false), or the tower fell in this screen's turn.
+    std::function<void(int side, bool fell)> OnTurnEnded;
+    /// The peer's turn is over as it played it: its stick `taken` (an index in the tower's list)
+    /// is out and one stands on top; what this scene has not done of that yet is done now. The
+    /// turn then passes to this screen.
+    void EndPeerTurn(int taken);
+    /// The online game ended by the server's word: over now, if it was not.
+    void EndPeerGame();
+
     // This screen's input on a stick, played for the side whose local seat it is.
     bool TakeFromScreen(StickBehaviour& stick);
     void DragFromScreen(StickBehaviour& stick, Vec2 axes);
@@ -126,6 +142,11 @@ private:
     LocalSeat locals_[2];
     ComputerSeat computer_;
     std::optional<int> peerSide_;
+    int firstSide_ = 0;
+    bool online_ = false;
+    bool peerLanded_ = false;  // the peer's stick put on top landed here; its turn waits for its word
+    bool touchHeld_ = false;
+    Ref<GameObject> newest_;  // the last stick put on top
     int _pubCount = 2;
     int _gameCount = 0;
     BestScore best_;

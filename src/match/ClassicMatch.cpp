@@ -11,14 +11,14 @@ ClassicMatch::Placement ClassicMatch::SlotFor(int row, int slot) {
     return {row, slot, {xz[0], y, xz[1]}, even ? 45.0f : -45.0f};
 }
 
-void ClassicMatch::Start(const Seating& seating) {
+void ClassicMatch::Start(const Seating& seating, int firstSide) {
     topRow_ = kStartRows - 1;
     onTopRow_ = 3;
     over_ = false;
     winner_.reset();
     seating_ = seating;
     if (seating.sides == 1) score_ = 0;
-    turn_ = 0;
+    turn_ = seating.sides == 2 ? (firstSide & 1) : 0;
 }
 
 Refusal ClassicMatch::Check(int side, const Move& move) const {

@@ -32,10 +32,10 @@ public:
     /// and a side that had not acted yet wins.
     static constexpr int WinnerOf(int sideToPlay, bool acted) { return acted ? 1 - sideToPlay : sideToPlay; }
 
-    /// A new game with a fresh tower, the first side to play. The score starts at 0 only for one
+    /// A new game with a fresh tower, `firstSide` to play first (0 alone). The score starts at 0 only for one
     /// side alone (two sides are told apart by the winner, not the score); whether the side to
     /// play has acted is not reset but carries over from the last game.
-    void Start(const Seating& seating);
+    void Start(const Seating& seating, int firstSide = 0);
 
     const Seating& Seats() const { return seating_; }
     /// 0 alone; the side whose turn it is when two take turns.

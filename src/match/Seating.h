@@ -1,7 +1,7 @@
 #pragma once
 // Who plays the sides of a classic game, and what the game calls each side. A mode is a seating:
 // "solo" one seat on this screen, "pvp" two seats on this screen taking turns, "pva" this
-// screen against the computer.
+// screen against the computer, "online" two seats of which the game makes one a peer's.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,8 +27,8 @@ struct Seating {
     constexpr bool operator==(const Seating&) const = default;
 };
 
-/// A side's name while it plays: "PLAYER1" and "PLAYER2", or "PLAYER" and "AI" against the
-/// computer; empty when a side plays alone.
+/// A side's name while it plays: "PLAYER1" and "PLAYER2", "PLAYER" and "AI" against the
+/// computer, "YOU" and "OPPONENT" against a peer; empty when a side plays alone.
 const std::string& TurnLabel(const Seating& seating, int side);
 /// The winner's name on the final popup, where the computer is "IA".
 const std::string& WinnerLabel(const Seating& seating, int side);

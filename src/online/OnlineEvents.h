@@ -39,6 +39,9 @@ struct MatchState {
 /// The last turn's tower, for a client coming back into a running game.
 struct TowerSnapshot {
     int turn = 0;
+    int seat = -1;   // the side that played it, when the server says
+    int stick = -1;  // the stick it put on top; -1 after a fall or when the server does not say
+    bool fell = false;
     std::vector<float> poses;  // 7 per stick
     std::uint32_t hash = 0;
 };

@@ -231,6 +231,11 @@ ServerFrame ReadMessage(std::string_view type, const Object* payload, int sticks
             snap.turn = t.Int("turn", 1, kCount);
             snap.poses = t.Need(Poses(Field(t.map, "poses"), h.sticks), "poses");
             snap.hash = static_cast<std::uint32_t>(t.Long("hash", 0, kUint32));
+            // Named by newer servers only.
+            if (Field(t.map, "seat")) snap.seat = t.Seat();
+            if (Field(t.map, "fell")) snap.fell = t.Flag("fell");
+            if (const Object* stick = Field(t.map, "stick"); stick && !(snap.fell && Integer(stick, -1, -1)))
+                snap.stick = t.Stick();
             if (!t.failed.empty()) r.failed = "tower." + t.failed;
             h.tower = std::move(snap);
         } else if (tower->type != msgpack::type::NIL) {

@@ -495,6 +495,34 @@ struct BulletPhysics::Impl {
         }
     }
 
+    void Reseat(std::span<GameObject* const> objects) {
+        Sync();  // transforms set since the last step reach the bodies first
+        std::vector<Entry*> entries;
+        for (GameObject* object : objects) {
+            const auto found = byObject.find(object);
+            Entry* e = found == byObject.end() ? nullptr : slots[found->second].get();
+            if (e && e->kind == Kind::Dynamic && e->collider) entries.push_back(e);
+        }
+        for (Entry* e : entries) dynamics.removeRigidBody(e->body.get());
+        for (Entry* e : entries) {
+            Loosen(*e);
+            btRigidBody& body = *e->body;
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.clearForces();
+            body.setDeactivationTime(0);
+            dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            body.forceActivationState(settings.sleeping ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+            e->moved = e->velocitySet = false;
+            Fix(*e);
+            e->wasActive = false;
+        }
+        fixedCount = 0;
+        for (const auto& e : slots) fixedCount += e && e->fixed;
+        held.clear();
+        pendingTime = 0;
+    }
+
     void ApplyGravity(Entry& e) {
         Loosen(e);
         e.gravity = e.rigidBody->useGravity;
@@ -700,6 +728,8 @@ void BulletPhysics::FindStrays(Vec3 low, Vec3 high, std::vector<StrayBody>& out,
 }
 
 const PhysicsSettings& BulletPhysics::Settings() const { return impl_->settings; }
+
+void BulletPhysics::Reseat(std::span<GameObject* const> objects) { impl_->Reseat(objects); }
 
 void BulletPhysics::WatchImpacts(float minSpeed) { impl_->impactSpeed = minSpeed > 0 ? minSpeed : 0; }
 

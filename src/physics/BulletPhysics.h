@@ -11,6 +11,7 @@
 // fixed step; they may destroy objects and disable colliders.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "runtime/FrameSystems.h"
@@ -85,6 +86,12 @@ public:
     static constexpr std::size_t kMaxImpacts = 32;
     /// This frame's, in the order they began.
     const std::vector<Impact>& Impacts() const;
+    /// Takes the dynamic bodies of `objects` out of the world and puts them back in that order,
+    /// where their transforms stand, still, with no contact remembered and the frame's leftover
+    /// time dropped, and holds them fixed until something stirs them (game code moving one, a
+    /// body moving against them): two worlds built alike and so set go on alike from the first
+    /// stir, however long each waited for it.
+    void Reseat(std::span<GameObject* const> objects);
 
     // For RigidBody and BoxCollider. `leaving` is a component whose disable hook is running.
     void Refresh(GameObject& object, const Component* leaving = nullptr);

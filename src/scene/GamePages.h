@@ -16,6 +16,7 @@ class GamePage;
 class HomePage;
 class IGamePage;
 class InfiniteTowerGamePage;
+class OnlinePlay;
 class ShopPage;
 class StackTowerGamePage;
 
@@ -28,6 +29,7 @@ struct GamePages {
     Ref<ShopPage> shop;
     Ref<GameObject> adCard;  // a full-screen advertisement, over every page
     Ref<GameObject> promo;   // the cross-promotion, while it shows
+    Ref<OnlinePlay> online;  // the online play, with its pages
 
     struct Controls {
         Ref<Button> gameOverRestart, gameOverBonus;
@@ -36,6 +38,10 @@ struct GamePages {
         Ref<Button> infiniteTapArea, infiniteRestart;
         Ref<GameObject> infiniteGameOver;  // that page's own popup
         Ref<Button> shopFreeGems;
+        // Online: the online page's, the code page's JOIN, the waiting page's CANCEL, and the
+        // popups' of a game over (REMATCH, HOME) and of a connection lost (HOME).
+        Ref<Button> onlineQuick, onlineCreate, onlineJoin, onlineCodeJoin, onlineCancel;
+        Ref<Button> onlineRematch, onlineHome, onlineLostHome;
     } controls;
 
     /// The pages of the three games, as the interface they share.

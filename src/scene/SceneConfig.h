@@ -22,6 +22,8 @@ struct SceneConfig {
     std::string boardServer;
     /// The run's recording for the boards (not owned, outlives the scene); none: no game is sent.
     BoardRecordingSource* boardRecording = nullptr;
+    /// The online-play server, "http://HOST:PORT"; empty: online play is off.
+    std::string onlineServer;
 };
 
 }  // namespace st

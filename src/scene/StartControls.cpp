@@ -9,6 +9,7 @@ constexpr std::array kControls{
     StartControl{"solo", "Canvas/HomePage/SoloButton"},         StartControl{"pvp", "Canvas/HomePage/PvpButton"},
     StartControl{"pva", "Canvas/HomePage/PvaButton"},           StartControl{"stack", "Canvas/HomePage/StackButton"},
     StartControl{"infinite", "Canvas/HomePage/InfiniteButton"}, StartControl{"shop", "Canvas/HomePage/ShopButton"},
+    StartControl{"online", "Canvas/HomePage/OnlineButton"},
 };
 }  // namespace
 
