@@ -161,6 +161,18 @@ TEST(OnlineCodecTest, ReadsTheServersFrames) {
     const auto& returning = As<HelloEvent>(DecodeServerFrame(Message("hello", back), 0));
     ASSERT_TRUE(returning.tower);
     EXPECT_EQ(returning.tower->poses.size(), 7u * kSticks);
+    EXPECT_EQ(returning.tower->stick, -1) << "a server that does not say";
+    // Who played the last turn and what it put on top, as newer servers say; a fall names no stick.
+    back["tower"].update({{"seat", 0}, {"stick", kSticks - 1}, {"fell", false}});
+    const auto& told = As<HelloEvent>(DecodeServerFrame(Message("hello", back), 0));
+    ASSERT_TRUE(told.tower);
+    EXPECT_EQ(told.tower->seat, 0);
+    EXPECT_EQ(told.tower->stick, kSticks - 1);
+    back["tower"].update({{"stick", -1}, {"fell", true}});
+    const auto& fallen = As<HelloEvent>(DecodeServerFrame(Message("hello", back), 0));
+    ASSERT_TRUE(fallen.tower);
+    EXPECT_TRUE(fallen.tower->fell);
+    EXPECT_EQ(fallen.tower->stick, -1);
 
     const auto& match = As<MatchEvent>(DecodeServerFrame(Message("match", Match()), kSticks)).state;
     EXPECT_EQ(match.phase, MatchPhase::Playing);
