@@ -3,10 +3,11 @@
 # Writes DIR/NAME-WIDTHxHEIGHT.png for: home (with the banner advertisement), each game in play
 # (solo, pvp, pva, stack, infinite), the game-over popups (solo, stack, infinite) and the winner's,
 # the full-screen advertisement, the shop fresh and with everything bought, the first frames of a
-# classic and a stack game on a fresh data directory (where the first-time hints show), and,
-# pressed in a window under Xvfb with xdotool: the AR popup, the stack tower's retry offer, the
-# settings page, the "Leave this game?" question, the shop's "not enough gems" and "store page
-# cannot open" notices and the F3 overlay. Headless pages come from seeded runs of the built-in
+# classic and a stack game on a fresh data directory (where the first-time hints show), the
+# online page, and, pressed in a window under Xvfb with xdotool: the AR popup, the stack tower's
+# retry offer, the settings page, the "Leave this game?" question, the shop's "not enough gems"
+# and "store page cannot open" notices, the F3 overlay, the online code page and the online page
+# after a search that found no server. Headless pages come from seeded runs of the built-in
 # player. Uses $ST_SELF, or the build of scripts/play.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +43,7 @@ shot winner --start pvp --bot --games 1 --seed 5
 shot shop --start shop --frames 120
 shot first-solo --start solo --frames 30
 shot first-stack --start stack --frames 30
+shot online --start online --frames 60
 
 # Everything bought: the store made by a first run, then given every texture and the last chosen.
 "$game" --headless --frames 1 --data-dir "$data/shop-all"
@@ -63,8 +65,9 @@ EOF
 at() {  # AX AY PX PY: window pixels, origin top left
   python3 -c "s=min($w/540,$h/960);print(round($1*$w+$3*s), round($h-($2*$h+$4*s)))"
 }
-settings=$(at 0.5 1 0 -54) shop=$(at 0 1 99 -54) stack=$(at 0.5 0.5 -94 -322) middle=$(at 0.5 0.5 0 0)
+settings=$(at 0.5 1 0 -54) shop=$(at 0 1 99 -54) stack=$(at 0.5 0.5 -168 -322) middle=$(at 0.5 0.5 0 0)
 home=$(at 0 1 86 -68) ar=$(at 0 0 79 104) gold=$(at 0.5 0.5 86 -154) rate=$(at 0.5 0 124 190)
+quick=$(at 0.5 0.5 0 90) join=$(at 0.5 0.5 0 -118)
 # NAME ARGS -- STEPS: the game in a window, STEPS (xdotool commands, "sleep S" waits) played into
 # it, then the last frame written as the game quits.
 window() {
@@ -99,4 +102,8 @@ window leave-question -- "$(click $stack)" "sleep 1.2" "$(click $middle)" "sleep
 window shop-short -- "$(click $shop)" "sleep 1" "$(click $gold)" "sleep 0.6"
 window store-cannot-open -- "$(click $shop)" "sleep 1" "$(click $rate)" "sleep 1"
 window dev-overlay --start solo -- "sleep 1" "key --window WIN F3" "sleep 1"
+# The code page, typed on from the keyboard; a search with no server there (the pages of a room
+# found and of its game need a server: scripts/server.sh).
+window online-join --start online -- "$(click $join)" "sleep 0.5" "type --window WIN kxm" "sleep 0.5"
+window online-failed --start online --server http://127.0.0.1:9 -- "$(click $quick)" "sleep 1.5"
 ls "$out"

@@ -185,7 +185,7 @@ TEST_F(SmokeTest, HeadlessScreenshotsShowThePage) {
          {"--frames", "150"},
          [](const Picture& p) {
              EXPECT_GT(p.WhiteIn(40, 320, 500, 390), 4000) << "the title";
-             EXPECT_TRUE(p.Dark(270, 800)) << "the page's backdrop, with no scene through it";
+             EXPECT_TRUE(p.Dark(270, 434)) << "the page's backdrop, with no scene through it";
          }},
         {"a classic game",
          {"--start", "solo", "--frames", "150"},

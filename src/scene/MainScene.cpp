@@ -18,7 +18,7 @@
 #include "scene/ClassicBuilder.h"
 #include "scene/FadeBuilder.h"
 #include "scene/FeedbackBuilder.h"
-#include "scene/OnlinePlayBuilder.h"
+#include "scene/OnlineBuilder.h"
 #include "scene/PagesBuilder.h"
 #include "scene/PromoBuilder.h"
 
@@ -38,7 +38,7 @@ void BuildMainScene(World& world, const SceneConfig& config) {
     const PageRefs pages = BuildPages(world, tower, stick, &cameras, ads);
     BuildFeedback(world, pages);
     BuildBoards(world, pages, config.boardServer, config.boardRecording);
-    BuildOnlinePlay(world, pages, config.onlineServer);
+    BuildOnline(world, pages, config.onlineServer);
     BuildPromo(world, *pages.canvas, config.promoEndpoint);
     if (GameObject* presenter = world.Find("AdPresenter"))
         if (auto* p = presenter->GetComponent<AdPresenter>()) BuildAdScreens(world, *pages.canvas, *p);

@@ -9,6 +9,7 @@
 #include "menus/HomePage.h"
 #include "menus/LeaveGameQuestion.h"
 #include "menus/SaveNotice.h"
+#include "netplay/OnlinePlay.h"
 #include "runtime/World.h"
 #include "scene/GamePages.h"
 #include "scene/LeaveQuestionBuilder.h"
@@ -91,16 +92,19 @@ GameObject& BuildHome(World& world, GameObject& canvas, HomePage*& out) {
             .AddListener(home, m.start);
         y -= kControlHeight + 16;
     }
-    // The stacking games, side by side under the classic ones.
-    MakeButton(world, page, "StackButton", "STACK", {{0.5f, 0.5f}, {-94, y}, {172, kControlHeight}},
+    // The stacking games and online play, side by side under the classic ones. ONLINE is wired
+    // by the online pages' builder.
+    MakeButton(world, page, "StackButton", "STACK", {{0.5f, 0.5f}, {-168, y}, {156, kControlHeight}},
                ButtonStyle::Secondary)
         .AddListener(home, [](HomePage& h) { h.NewStackGame(); });
-    MakeButton(world, page, "InfiniteButton", "INFINITE", {{0.5f, 0.5f}, {94, y}, {172, kControlHeight}},
+    MakeButton(world, page, "InfiniteButton", "INFINITE", {{0.5f, 0.5f}, {0, y}, {156, kControlHeight}},
                ButtonStyle::Secondary)
         .AddListener([&world] {
             if (GameObject* infinite = world.Find("Canvas/InfiniteTowerGamePage"))
                 if (auto* game = infinite->GetComponent<InfiniteTowerGamePage>()) game->Open();
         });
+    MakeButton(world, page, "OnlineButton", "ONLINE", {{0.5f, 0.5f}, {168, y}, {156, kControlHeight}},
+               ButtonStyle::Secondary);
     // Between the games and the banner's strip.
     AddSaveNotice(world, page, {0, y - kControlHeight / 2 - 26});
     return page;
@@ -171,8 +175,17 @@ GameObject& BuildGamePage(World& world, GameObject& canvas, GamePage*& out, Home
     LeaveGameQuestion& leave = MakeLeaveQuestion(world, page, game);
     // The two-sided games keep no score of their own (the solo one carries over): a stick put on
     // top, which opens row 16, is what counts.
-    leave.UnderWay = [&game] { return !game.IsGameOver() && game.TopRow > 15; };
-    leave.onLeave.AddListener(home, [](HomePage& h) { h.GoHome(); });
+    // An online game is under way from its start, runs on under the question (its clock is the
+    // server's), and is the online play's to leave: it leaves the room, then goes home.
+    leave.UnderWay = [&game] { return !game.IsGameOver() && (game.mode == "online" || game.TopRow > 15); };
+    leave.StandsStill = [&game] { return game.mode != "online"; };
+    leave.onLeave.AddListener(game, [](GamePage& g) {
+        const GamePages* filed = GamePages::Of(g.world());
+        if (g.mode == "online" && filed && filed->online)
+            filed->online->LeaveToHome();
+        else if (g.HomePage)
+            if (auto* h = g.HomePage->GetComponent<HomePage>()) h->GoHome();
+    });
     homeButton.AddListener(leave, [](LeaveGameQuestion& q) { q.Ask(); });
     return page;
 }
