@@ -39,13 +39,15 @@ case "$mode" in
     # LeakSanitizer's stop-the-world tracer now and then crashes on Mesa's rasteriser threads at
     # exit ("Tracer caught signal 11"); a test that fails is run again. A real leak or memory
     # error fails every time.
-    filter=(--repeat until-pass:3) ;;
+    # The online games with real processes keep to the wall clock and are timed by the server:
+    # they run in the plain suite, where the game keeps up with it.
+    filter=(--repeat until-pass:3 -LE online_faults) ;;
   tsan)
     dir="$root/build/tsan" flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DST_TSAN=ON -DST_BUILD_BENCH=OFF)
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     # The ad networks' worker threads, the analytics files' concurrent writers, the cameras' and
     # the HTTP client's workers, a worker's lines in its game's debug log, and the online client's worker.
-    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines|CameraStream|HttpClient|Promo|UrlOpener|GameContext|Online)[A-Za-z]*Test\.') ;;
+    filter=(-R '^(AdNetwork|AdManager|QuilloAdManager|MixedAdManager|AdSoak|AnalyticsJsonLines|CameraStream|HttpClient|Promo|UrlOpener|GameContext|Online(Play|Codec))[A-Za-z]*Test\.') ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" -DST_WERROR="$werror" > /dev/null
 cmake --build "$dir"
