@@ -17,7 +17,8 @@ play=(cmake ninja-build g++ pkg-config dpkg-dev libsqlite3-dev nlohmann-json3-de
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev jq
-    xvfb xauth xdotool desktop-file-utils groff-base) ;;
+    xvfb xauth xdotool desktop-file-utils groff-base
+    vde2 nftables iputils-ping iproute2) ;;  # the online games over a delayed, lossy network
   format) packages=(clang-format) ;;
   fuzz) packages=("${play[@]}" clang libclang-rt-dev) ;;
   web) packages=(cmake ninja-build emscripten node-acorn dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core

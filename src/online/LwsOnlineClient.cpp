@@ -59,8 +59,8 @@ struct LwsOnlineClient::Impl {
     std::thread worker;
 
     std::mutex mutex;
-    std::deque<Command> inbox;  // guarded by mutex
-    std::atomic<bool> stopping{false};
+    std::deque<Command> inbox;   // guarded by mutex
+    bool finishing = false;      // guarded by mutex: the inbox's last commands are in, then the worker ends
     std::atomic<int> latest{0};  // the newest request's generation: a call for an older one stops
 
     // The worker's own.
@@ -100,8 +100,15 @@ struct LwsOnlineClient::Impl {
     }
 
     ~Impl() {
-        stopping = true;
         if (context) {
+            // A room in hand is left on purpose first, so the opponent is not kept waiting for a
+            // player who has quit; a search in flight stops at once.
+            latest = -1;
+            {
+                std::lock_guard lock(mutex);
+                inbox.push_back({Command::Kind::Leave, -1, {}, {}});
+                finishing = true;
+            }
             lws_cancel_service(context);
             worker.join();
             lws_context_destroy(context);
@@ -138,15 +145,17 @@ struct LwsOnlineClient::Impl {
 
     void Run() {
         lws_sul_schedule(context, 0, &tick.sul, &Impl::OnTick, 100 * LWS_US_PER_MS);
-        while (!stopping) {
+        for (;;) {
             std::deque<Command> batch;
+            bool last = false;
             {
                 std::lock_guard lock(mutex);
                 batch.swap(inbox);
+                last = finishing;
             }
             for (auto& command : batch) Handle(command);
+            if (last) break;
             Comeback();
-            if (stopping) break;
             lws_service(context, 0);
         }
         lws_sul_cancel(&tick.sul);
@@ -227,8 +236,7 @@ struct LwsOnlineClient::Impl {
     }
 
     Answer Call(const SeatRequest& request, int generation, int connectMs, int totalMs) {
-        return CallForSeat(server, request, {connectMs, totalMs},
-                           [this, generation] { return stopping || latest != generation; });
+        return CallForSeat(server, request, {connectMs, totalMs}, [this, generation] { return latest != generation; });
     }
 
     void Connect() {
