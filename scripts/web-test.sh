@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser page and runs its end-to-end test in headless Chromium (Debian's), with
 # playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png. Then the
-# page's online client plays against a real server (tests/web/online.test.mjs).
+# page's online client plays against a real server (tests/web/online.test.mjs), and the page's
+# built-in player a whole game against the desktop game's (tests/web/online-game.test.mjs).
 #   web-test.sh [--bench] [--werror]   --bench also times the classic game's frame against the
 #                                      native build; --werror makes the build's warnings errors
 set -euo pipefail
@@ -31,6 +32,14 @@ node "$root/tests/web/page.test.mjs" "$root/build/web/site" "$dir/phone.png"
 bash "$root/server/install.sh"
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build/web" --target online_probe  # Emscripten's tools need acorn
 node "$root/tests/web/online.test.mjs" "$root/build/web/online-probe"
+# A desktop player against the page, one whole game: the native game is $ST_GAME, else the test
+# command's build/test, else build/release (made when there is none).
+game=${ST_GAME:-$root/build/test/sticktower}
+if [ ! -x "$game" ]; then
+  game=$root/build/release/sticktower
+  [ -x "$game" ] || bash "$root/scripts/sticktower" --version > /dev/null
+fi
+node "$root/tests/web/online-game.test.mjs" "$root/build/web/site" "$game" "$dir/online-phone.png"
 if [ "$bench" = 1 ]; then
   bash "$root/scripts/deps.sh" play
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DST_BUILD_TESTS=OFF \

@@ -79,6 +79,8 @@ std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
             j["view_distance"] = Distance(camera->transform().Position(), page->Tower->transform().Position());
     }
     j["report"] = nlohmann::json::parse(session.Report().Json());
+    // Once the online play has begun: what it saw, as the desktop's report has it.
+    if (j["report"].contains("online")) j["online"] = j["report"]["online"];
     return j.dump();
 }
 
