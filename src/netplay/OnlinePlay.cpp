@@ -213,6 +213,7 @@ void OnlinePlay::Handle(const OnlineEvent& event) {
                 if (turns_) turns_->EndGame(-1, "lost");
                 turns_.reset();
                 view_.stage = OnlineStage::Lost;
+                view_.link = OnlineLink::Good;  // no longer coming back: the popup says the rest
                 view_.line = "connection lost";
                 view_.clockRunning = false;
                 comingBack_ = false;
