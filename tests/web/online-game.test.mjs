@@ -85,7 +85,9 @@ try {
     return report;
   }, (r) => r, kGameMs);
   if (!saved) console.log("the game ended within three turns: no mid-game screenshot");
-  const exited = await Promise.race([desktop.exited, new Promise((r) => setTimeout(() => r(null), 60000))]);
+  let timer;
+  const exited = await Promise.race([desktop.exited, new Promise((r) => (timer = setTimeout(() => r(null), 60000)))]);
+  clearTimeout(timer);  // else it holds the test's process open
   assert.deepEqual(exited, { code: 0, signal: null }, `the desktop run ended well:\n${desktopLines.slice(-20).join("\n")}`);
   assert.deepEqual(failures, []);
   const desktopReport = JSON.parse(readFileSync(reportFile, "utf8"));
