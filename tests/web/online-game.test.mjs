@@ -2,7 +2,9 @@
 // of the test's own (server/testkit) with a short turn clock, the built desktop game's online bot
 // on process 0 and the page's built-in player in headless Chromium (a phone: 390 x 844, touch) on
 // process 1. Both must tell the same game: every turn once, with the same side, stick, fall and
-// tower hash, and the same winner; each side played its own turns. Saves the page mid-game.
+// tower hash, and the same winner; each side played its own turns. Saves the page mid-game. A
+// game still running after kPlayMs is ended by the desktop player quitting (SIGTERM: it writes its
+// report and leaves the room), which the page wins.
 //   node tests/web/online-game.test.mjs SITE_DIR GAME_BINARY SCREENSHOT.png
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -15,12 +17,13 @@ import { chromium, launchOptions, servePage, waitFor } from "./browser.mjs";
 const [site, binary, screenshot] = process.argv.slice(2);
 assert.ok(site && binary && screenshot, "usage: online-game.test.mjs SITE_DIR GAME_BINARY SCREENSHOT.png");
 
-// A careful player's tower stands for many minutes: the game ends by a fall or by a turn that took
-// longer than the clock, within a few minutes either way. The built-in player takes a number of
-// frames per turn, and a phone-sized page in Chromium's software renderer draws about 12 frames a
-// second, so a turn of the page's takes about 13 s: the clock gives it 20.
-const kTurnSeconds = "20";
-const kGameMs = 8 * 60 * 1000;
+// The built-in player takes a number of frames per turn, and a phone-sized page in Chromium's
+// software renderer draws 12 frames a second or fewer on a busy machine: a turn of the page's takes
+// 13 s or more, and the clock gives it room. A careful player's tower stands for many minutes, so
+// a game that has not ended (by a fall or a clock) after kPlayMs is ended by the desktop quitting.
+const kTurnSeconds = "45";
+const kPlayMs = 150 * 1000;
+const kGameMs = kPlayMs + 3 * 60 * 1000;
 
 /// The turns of a report's "online" object's only game, and that game.
 function onlyGame(online, who) {
@@ -69,8 +72,13 @@ try {
 
   // The page's run ends when its player has seen the game end and left. Each turn is told as it
   // ends, and the page is saved once a few turns are played with the tower still up.
-  let told = 0, saved = false;
+  let told = 0, saved = false, quit = false;
   const pageReport = await waitFor("the page's run to end", async () => {
+    if (!quit && Date.now() - started > kPlayMs) {
+      quit = true;
+      console.log(`${((Date.now() - started) / 1000).toFixed(1)} s: the game goes on; the desktop player quits`);
+      desktop.kill("SIGTERM");
+    }
     const report = await page.evaluate(() => window.stickTower.report());
     const game = report ? null : (await probe()).online?.games?.[0];
     const turns = game?.turns ?? [];
@@ -97,16 +105,25 @@ try {
   const gw = onlyGame(web, "the page"), gn = onlyGame(native, "the desktop");
   assert.equal(web.room, native.room, "one room");
   assert.notEqual(web.seat, native.seat, "two seats");
-  assert.equal(web.finalStage, native.finalStage);
   assert.ok(gw.winner === 0 || gw.winner === 1, `a winner: ${JSON.stringify(gw).slice(0, 300)}`);
-  assert.equal(gw.winner, gn.winner, "one winner");
-  assert.equal(gw.reason, gn.reason);
-  assert.notEqual(gw.iWon, gn.iWon, "one of them won");
-
   const pick = (turns) => turns.map(({ turn, side, stick, fell, hash }) => ({ turn, side, stick, fell, hash }));
   assert.ok(gw.turns.length > 0, "turns were played");
   assert.deepEqual(gw.turns.map((t) => t.turn), gw.turns.map((_, i) => i + 1), "the page has each turn once, in order");
-  assert.deepEqual(pick(gw.turns), pick(gn.turns), "both saw the same turns");
+  if (quit) {
+    // The desktop left mid-game: the page won, and the desktop's list may stop a turn short.
+    assert.equal(gw.reason, "left");
+    assert.ok(gw.iWon, "the page won when the desktop player quit");
+    assert.equal(gw.winner, web.seat);
+    const common = Math.min(gw.turns.length, gn.turns.length);
+    assert.ok(Math.abs(gw.turns.length - gn.turns.length) <= 1, `${gw.turns.length} turns against ${gn.turns.length}`);
+    assert.deepEqual(pick(gw.turns).slice(0, common), pick(gn.turns).slice(0, common), "both saw the same turns");
+  } else {
+    assert.equal(web.finalStage, native.finalStage);
+    assert.equal(gw.winner, gn.winner, "one winner");
+    assert.equal(gw.reason, gn.reason);
+    assert.notEqual(gw.iWon, gn.iWon, "one of them won");
+    assert.deepEqual(pick(gw.turns), pick(gn.turns), "both saw the same turns");
+  }
   for (const [report, game, who] of [[web, gw, "the page"], [native, gn, "the desktop"]]) {
     for (const t of game.turns)
       assert.equal(t.mine, t.side === report.seat, `${who} plays its own turns and watches the others: ${JSON.stringify(t)}`);
