@@ -122,8 +122,25 @@ describe('the verifier\'s settings and builds', () => {
     const catalog = new BuildCatalog([`1.0.0=${process.execPath}`]);
     assert.deepEqual(catalog.find('1.0.0', 'desktop'), { binary: process.execPath });
     assert.match(catalog.find('1.0.1', 'desktop').unverified, /no desktop build 1\.0\.1/);
-    assert.match(catalog.find('1.0.0', 'browser').unverified, /browser/);
+    assert.match(catalog.find('1.0.0', 'browser').unverified, /no browser build 1\.0\.0/);
     assert.throws(() => new BuildCatalog(['1.0.0=/nowhere/sticktower']), /cannot be run/);
     assert.throws(() => new BuildCatalog(['/usr/bin/true']), /VERSION=PATH/);
+  });
+
+  test('a page build is a folder with the page\'s module, found for browser recordings only', () => {
+    const site = mkdtempSync(path.join(tmpdir(), 'st-site-'));
+    try {
+      for (const file of ['sticktower.js', 'sticktower.wasm']) writeFileSync(path.join(site, file), '');
+      assert.throws(() => new BuildCatalog([`browser:1.0.0=${site}`]), /page build 1\.0\.0 .* has no sticktower\.data/);
+      writeFileSync(path.join(site, 'sticktower.data'), '');
+      const catalog = new BuildCatalog([`browser:1.0.0=${site}`, `1.0.0=${process.execPath}`]);
+      assert.deepEqual(catalog.find('1.0.0', 'browser'), { site });
+      assert.deepEqual(catalog.find('1.0.0', 'desktop'), { binary: process.execPath });
+      assert.match(catalog.find('0.9.0', 'browser').unverified, /no browser build 0\.9\.0/);
+      assert.deepEqual(catalog.versions, ['1.0.0', 'browser:1.0.0']);
+      assert.throws(() => new BuildCatalog(['browser:1.0.0']), /browser:VERSION=SITE_DIR/);
+    } finally {
+      rmSync(site, { recursive: true, force: true });
+    }
   });
 });

@@ -1,7 +1,7 @@
 // What a verifier makes of one submission: replays it with the build that recorded it and settles
 // it as "ranked" (the replay ended as recorded, one game over, with the claimed score; `game` then
 // names the recording's content), "refused" with the reason, or "unverified" when this server
-// holds no such build.
+// holds no such build. A browser recording is replayed by the page build's module in Node.
 import { createHash } from 'node:crypto';
 import { checkRecording, RecordingRefused } from './RecordingCheck.js';
 import { replayRecording } from './ReplayRun.js';
@@ -19,7 +19,7 @@ export async function verify(submission, packed, { catalog, timeoutMs }) {
     if (error instanceof RecordingRefused) return refused(error.reason, error.message);
     throw error;
   }
-  const run = await replayRecording(build.binary, recording.text, { timeoutMs });
+  const run = await replayRecording(build, recording.text, { timeoutMs });
   const said = run.stderr.replace(/^sticktower: /, '');
   if (run.timedOut) return refused('too-long', `the replay took over ${Math.round(timeoutMs / 1000)} s`);
   if (run.code === 2) return refused('damaged', said || 'the game refused the recording');

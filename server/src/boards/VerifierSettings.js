@@ -5,7 +5,10 @@ export const VERIFIER_USAGE = `usage: node src/verifier.js [options]
   --redis URL            the shared Redis (ST_REDIS_URL, default redis://127.0.0.1:6379)
   --workers N            replays at once (ST_VERIFIER_WORKERS, default 2)
   --build VERSION=PATH   a native build of that version, for desktop recordings; may be repeated
-                         (ST_BUILDS: VERSION=PATH,VERSION=PATH)
+  --build browser:VERSION=SITE_DIR
+                         a page build of that version (its folder of sticktower.js, .wasm and
+                         .data), for browser recordings, replayed in Node; may be repeated
+                         (ST_BUILDS: VERSION=PATH,browser:VERSION=SITE_DIR,...)
   --replay-seconds S     a replay still running after S seconds is killed (ST_REPLAY_SECONDS, default 120)
   --stall-seconds S      a job whose verifier has not been heard of for S seconds goes to another
                          (ST_STALL_SECONDS, default 30)`;
