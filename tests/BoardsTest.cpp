@@ -1,5 +1,5 @@
-// The boards from the game's side: the run's recording handed out only for the first game of a run
-// opened on that game, after the frame that ended it; the player's keys in the store (the id and token never in the
+// The boards from the game's side: each game's recording from its own start handed out once,
+// after the frame that ended it; the player's keys in the store (the id and token never in the
 // debug log), and against a real server with a verifier: a built-in player's stack game sent at
 // its end, verified and ranked, and the board page showing the player's place; a refused name
 // shown as the server words it; no server at all said in one line while the game goes on.
@@ -57,18 +57,13 @@ LoggedFrame FrameAt(float x) {
     return f;
 }
 
-TEST(BoardRecorderTest, OnlyTheFirstGameOfARunOpenedOnItIsHandedOutAfterItsFrame) {
-    EXPECT_TRUE(BoardRecorder::Wanted(Stack()));
-    RunSettings home = Stack();
-    home.start = "home";
-    EXPECT_FALSE(BoardRecorder::Wanted(home));
-
+TEST(BoardRecorderTest, EachGameBegunAfreshIsHandedOutOnceAfterItsFrameFromItsOwnStart) {
     BoardRecorder recorder(Stack());
     recorder.recording().Frame(FrameAt(1));
     std::string text = "none yet", why = "none yet";
     recorder.RequestWholeGame("infinite", [&](std::string t, std::string w) { text = t, why = w; });
     EXPECT_EQ(text, "");
-    EXPECT_NE(why.find("--start infinite"), std::string::npos) << why;
+    EXPECT_NE(why.find("did not begin on its own"), std::string::npos) << why;
 
     Runtime runtime(std::make_unique<MemoryPreferenceStore>());
     text = why = "";
@@ -81,12 +76,26 @@ TEST(BoardRecorderTest, OnlyTheFirstGameOfARunOpenedOnItIsHandedOutAfterItsFrame
     recorder.AfterFrame(runtime.world());
     ASSERT_TRUE(answered);
     EXPECT_EQ(why, "");
-    EXPECT_EQ(text.substr(0, 20), "sticktower-input 1\ns");
+    EXPECT_EQ(text.substr(0, 26), "sticktower-input 1\nseed 7\n");
     EXPECT_NE(text.find("\nend 1 0\n"), std::string::npos) << text;
 
     recorder.RequestWholeGame("stack", [&](std::string t, std::string w) { text = t, why = w; });
     EXPECT_EQ(text, "");
-    EXPECT_NE(why.find("first game"), std::string::npos) << why;
+    EXPECT_NE(why.find("only one game"), std::string::npos) << why;
+
+    // The next game begins afresh: its recording starts over from its own settings.
+    RunSettings next = Stack();
+    next.seed = 12345678901234567890ull;
+    next.start = "infinite";
+    recorder.Begin(next);
+    recorder.recording().Frame(FrameAt(2));
+    recorder.recording().Frame(FrameAt(3));
+    recorder.RequestWholeGame("infinite", [&](std::string t, std::string w) { text = t, why = w; });
+    recorder.AfterFrame(runtime.world());
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(text.rfind("sticktower-input 1\nseed 12345678901234567890\nstart infinite\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nend 2 0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" 1 100.25"), std::string::npos) << "the last game's frames are gone";
 }
 
 TEST(GzipTest, PacksWhatGunzipGivesBackWhole) {

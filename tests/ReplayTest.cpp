@@ -1,7 +1,7 @@
 // --record and --replay on the built game: a bot's run replayed without the bot ends in the
 // same state, also with the C library's maths taking other paths or on one processor (whole games
-// of each game with a board too); a replay that ends elsewhere says so, and bad logs or options
-// are refused.
+// of each game with a board too); each game of a run replays on its own from its fresh start; a
+// replay that ends elsewhere says so, and bad logs or options are refused.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -122,6 +122,43 @@ TEST_F(ReplayTest, WholeGamesReplayTheSameOnOtherCodePathsAndOneProcessor) {
             EXPECT_EQ(code, 0) << Stderr();
             EXPECT_EQ(GameState(nlohmann::json::parse(Read(replayed))), expected);
         }
+    }
+}
+
+TEST_F(ReplayTest, EveryGameOfARunReplaysOnItsOwnFromItsFreshStartAndTheWholeRunToo) {
+#ifdef NDEBUG
+    const std::vector<std::string> games = {"stack", "infinite", "solo"};
+#else
+    const std::vector<std::string> games = {"stack", "infinite"};  // classic games are slow here
+#endif
+    for (const std::string& game : games) {
+        SCOPED_TRACE(game);
+        const fs::path each = dir_.Path() / (game + "-games"), whole = dir_.Path() / (game + ".input");
+        const fs::path recorded = dir_.Path() / (game + ".json");
+        // Games after the first begin afresh after a restart, with the hints of the first done
+        // and an interstitial paced between them; each replays in an empty data directory.
+        ASSERT_EQ(Run({"--headless", "--start", game, "--bot", "--games", game == "solo" ? "2" : "3", "--seed", "3",
+                       "--data-dir", (dir_.Path() / (game + "-recorded")).string(), "--report", recorded.string(),
+                       "--record", whole.string(), "--record-games", each.string()}),
+                  0)
+            << Stderr();
+        const auto expected = GameState(nlohmann::json::parse(Read(recorded)));
+        const std::vector<int> scores = expected["scores"];
+        ASSERT_EQ(scores.size(), game == "solo" ? 2u : 3u);
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const fs::path log = each / ("game-" + std::to_string(i + 1) + ".ilog");
+            const std::string head = Read(log).substr(0, 60);
+            EXPECT_EQ(head.find("\nseed 3\n") != std::string::npos, i == 0) << head;
+            const fs::path replayed = dir_.Path() / (game + "-game.json");
+            ASSERT_EQ(Replay(log, replayed, game + "-game-" + std::to_string(i)), 0) << Stderr();
+            const auto report = nlohmann::json::parse(Read(replayed));
+            EXPECT_EQ(report["games_started"], 1);
+            EXPECT_EQ(report["scores"], nlohmann::json::array({scores[i]}));
+        }
+        const fs::path replayed = dir_.Path() / (game + "-whole.json");
+        ASSERT_EQ(Replay(whole, replayed, game + "-whole"), 0) << Stderr();
+        EXPECT_EQ(GameState(nlohmann::json::parse(Read(replayed)))["scores"], expected["scores"]);
     }
 }
 

@@ -157,6 +157,7 @@ SimulatedAdNetworkA::AdState SimulatedAdNetworkA::StateOf(const AdObject& ad) co
 
 void SimulatedAdNetworkA::SetDisplay(AdDisplay* display) { core_->SetDisplay(display); }
 int SimulatedAdNetworkA::InitializeCalls() const { return core_->InitializeCalls(); }
+bool SimulatedAdNetworkA::Presenting() const { return core_->Presenting(); }
 void SimulatedAdNetworkA::Advance(double seconds) { core_->Worker().Advance(seconds); }
 void SimulatedAdNetworkA::WaitIdle() { core_->Worker().WaitIdle(); }
 void SimulatedAdNetworkA::AdvanceUntilIdle() { core_->Worker().AdvanceUntilIdle(); }

@@ -45,6 +45,8 @@ public:
     AdState StateOf(const AdObject& ad) const;
     bool IsOnScreen(const BannerView& banner) const { return StateOf(banner) == AdState::Loaded; }
     int InitializeCalls() const;
+    /// A full-screen ad is opening or on screen (main thread).
+    bool Presenting() const;
     /// With a stepped clock: moves the network's time on (once a frame, by the frame's time)
     /// and returns once every report then due is on the main-thread queue.
     void Advance(double seconds);

@@ -27,6 +27,7 @@ public:
 
     AdWorker& Worker() { return worker_; }
     int InitializeCalls() const { return initializeCalls_; }
+    bool Presenting() const { return busy_; }
 
 private:
     /// Runs `onMain` on the main thread after `delay`, unless the network is gone by then.

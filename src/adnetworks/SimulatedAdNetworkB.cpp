@@ -129,6 +129,7 @@ public:
 
     AdWorker& Worker() { return worker_; }
     int InitializeCalls() const { return initializeCalls_; }
+    bool Presenting() const { return busy_; }
     bool TestMode() const { return testMode_; }
 
 private:
@@ -214,6 +215,7 @@ SimulatedAdNetworkB::UnitState SimulatedAdNetworkB::StateOf(const std::string& a
     return core_->StateOf(adUnitId);
 }
 int SimulatedAdNetworkB::InitializeCalls() const { return core_->InitializeCalls(); }
+bool SimulatedAdNetworkB::Presenting() const { return core_->Presenting(); }
 bool SimulatedAdNetworkB::TestMode() const { return core_->TestMode(); }
 void SimulatedAdNetworkB::Advance(double seconds) { core_->Worker().Advance(seconds); }
 void SimulatedAdNetworkB::WaitIdle() { core_->Worker().WaitIdle(); }

@@ -53,6 +53,8 @@ public:
     // Diagnostics (tests, the run report, the renderer).
     UnitState StateOf(const std::string& adUnitId) const;
     int InitializeCalls() const;
+    /// A full-screen ad is opening or on screen (main thread).
+    bool Presenting() const;
     /// The flag of the latest Initialize.
     bool TestMode() const;
     /// With a stepped clock: moves the network's time on (once a frame, by the frame's time)

@@ -6,16 +6,19 @@ namespace st {
 
 BoardRecorder::BoardRecorder(const RunSettings& settings) : start_(settings.start), recording_(settings) {}
 
-bool BoardRecorder::Wanted(const RunSettings& settings) {
-    return settings.start == "stack" || settings.start == "infinite" || settings.start == "solo";
+void BoardRecorder::Begin(const RunSettings& settings) {
+    start_ = settings.start;
+    recording_.Restart(settings);
+    given_ = false;
+    pending_.reset();
 }
 
 void BoardRecorder::RequestWholeGame(const std::string& game, Answer done) {
-    if (game != start_)
-        return done({}, "only a game the run opened on can be replayed (start with --start " + game + ")");
-    if (given_) return done({}, "only the run's first game can be replayed; start the game again");
+    // Every board game but the run's opening one begins afresh, so these hold only for a game the
+    // run began otherwise (a run without fresh starts).
+    if (game != start_) return done({}, "this game did not begin on its own, so it cannot be replayed");
+    if (given_) return done({}, "only one game of a recording can be replayed; start the game again");
     pending_ = std::move(done);
-    pendingGame_ = game;
 }
 
 void BoardRecorder::AfterFrame(const World& world) {

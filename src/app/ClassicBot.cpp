@@ -235,13 +235,10 @@ void ClassicBot::Feed(World& world, Input& input) {
                 done_ = true;
                 return;
             }
-            if (PressButton(input, pages->controls.gameOverRestart.Get()) ||
-                PressButton(input, pages->controls.classicFinalRestart.Get())) {
-                state_ = State::Settle;
-                shunned_.clear();
-                stillFrames_ = settleFrames_ = 0;
-                wait_ = 60;
-            }
+            // Pressed, the new game may wait for an advertisement (or a fresh scene): this state
+            // lasts until it has begun.
+            PressButton(input, pages->controls.gameOverRestart.Get()) ||
+                PressButton(input, pages->controls.classicFinalRestart.Get());
             return;
     }
 }

@@ -11,11 +11,10 @@
 #include <system_error>
 #include <thread>
 
-#include "app/BoardRecorder.h"
+#include "app/BoardCapture.h"
 #include "app/DataDirLock.h"
 #include "app/DevOverlay.h"
 #include "app/GameSession.h"
-#include "app/InputRecorder.h"
 #include "app/InputReplay.h"
 #include "app/StickPoses.h"
 #include "app/StopSignals.h"
@@ -133,11 +132,14 @@ int RunGame(const GameOptions& options) {
 
     StopSignals signals;
     SessionSystems systems;
-    // A run that opens on a board's game keeps its input in memory, so that game can be sent.
-    std::unique_ptr<BoardRecorder> boards;
-    if (!replay && BoardRecorder::Wanted(RunSettings::Of(options))) {
-        boards = std::make_unique<BoardRecorder>(RunSettings::Of(options));
-        systems.boardRecording = boards.get();
+    // A run keeps each board game's input in memory from the game's fresh start, so that the game
+    // can be sent; a replay begins games afresh as the recorded run did.
+    std::unique_ptr<BoardCapture> capture;
+    if (!replay) {
+        capture = std::make_unique<BoardCapture>(options);
+        capture->Connect(systems);
+    } else {
+        systems.freshStarts = true;
     }
     // A headless run draws only its last frame, for the screenshot, after the loop.
     if (!options.headless) systems.renderer = screen.renderer.get();
@@ -148,21 +150,15 @@ int RunGame(const GameOptions& options) {
     if (screen.window) Debug::Log("Window: " + LogText(screen.window->ContextDescription()));
     if (!noAudio.empty()) Debug::Log("Sound: " + LogText(noAudio));
     if (!unlocked.empty()) Debug::Log("Data directory: " + LogText(unlocked));
-    std::unique_ptr<InputRecorder> recorder;
-    if (!options.record.empty() || boards) {
-        std::string why;
-        recorder = InputRecorder::Open(options.record, options, session.runtime().input(), why);
-        if (!recorder) {
-            std::cerr << "sticktower: " << why << '\n';
-            return 1;
-        }
-        if (boards) recorder->CopyTo(&boards->recording());
+    if (std::string why; capture && !capture->Start(session.runtime().input(), why)) {
+        std::cerr << "sticktower: " << why << '\n';
+        return 1;
     }
     // The window's input, and around it the recording; or the replay's input instead.
     std::function<InputFrame(Input&)> driver;
     if (!options.headless) driver = [&window = *screen.window](Input& input) { return window.PumpEvents(input); };
-    if (recorder)
-        session.SetInputFeed([&](World&, Input& input) { recorder->Capture(input, driver); });
+    if (capture)
+        session.SetInputFeed([&](World&, Input& input) { capture->Capture(input, driver); });
     else if (replay)
         session.SetInputFeed([&](World&, Input& input) { replay->Feed(input); });
     else if (driver)
@@ -179,8 +175,7 @@ int RunGame(const GameOptions& options) {
                 std::this_thread::sleep_until(due);
             }
             if (!session.Frame(dt)) break;
-            if (recorder) recorder->EndFrame(dt);
-            if (boards) boards->AfterFrame(session.runtime().world());
+            if (capture) capture->EndFrame(dt, session);
         }
         if (screen.renderer) {
             const World& world = session.runtime().world();
@@ -207,8 +202,7 @@ int RunGame(const GameOptions& options) {
             devOverlay.Show(window, session.runtime().world(), *screen.renderer);
             screen.Frame(session.runtime());
             const bool more = session.Frame(dt);
-            if (more && recorder) recorder->EndFrame(dt);
-            if (more && boards) boards->AfterFrame(session.runtime().world());
+            if (more && capture) capture->EndFrame(dt, session);
             // The last frame is shown too: a run of N frames puts N on the screen.
             screen.renderer->Present();
             window.Swap();
@@ -225,7 +219,7 @@ int RunGame(const GameOptions& options) {
     if (!options.screenshot.empty() && screen.renderer && !SaveScreenshot(*screen.renderer, options.screenshot))
         exitCode = 1;
     if (!options.report.empty() && !session.Report().Write(options.report)) exitCode = 1;
-    if (recorder && !recorder->Finish(StickPoses(session.runtime().world()))) {
+    if (capture && !capture->Finish(StickPoses(session.runtime().world()))) {
         std::cerr << "sticktower: could not write the recording " << options.record << '\n';
         exitCode = 1;
     }

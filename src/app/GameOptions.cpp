@@ -168,6 +168,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             const auto v = Value(args, i);
             if (v.empty()) throw UsageError("option " + a + " needs a file");
             (a == "--record" ? o.record : o.replay) = std::string(v);
+        } else if (a == "--record-games") {
+            const auto v = Value(args, i);
+            if (v.empty()) throw UsageError("option --record-games needs a directory");
+            o.recordGames = std::string(v);
         } else if (a == "--size") {
             const auto v = Value(args, i);
             const auto x = v.find('x');
@@ -189,7 +193,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         o.start = "online";
     }
     if (!o.replay.empty()) {
-        if (!o.record.empty()) throw UsageError("options --record and --replay cannot be combined");
+        if (!o.record.empty() || !o.recordGames.empty())
+            throw UsageError("options --record and --record-games cannot be combined with --replay");
         // The recording holds what the run started from, and its input is the only player.
         for (const char* held :
              {"--seed", "--start", "--ads", "--ad-load-fail", "--ad-show-fail", "--ad-latency", "--bot", "--bot-bonus"})
@@ -230,6 +235,8 @@ const char* GameOptions::Usage() {
            "  --mute              no sound\n"
            "  --camera-video      show the camera's live picture behind the scene (no camera is opened without it)\n"
            "  --record FILE       write the run's input, frame by frame, to FILE\n"
+           "  --record-games DIR  write each stack, infinite and solo game's own recording, as the boards\n"
+           "                      get it, to DIR/game-N.ilog when the game ends\n"
            "  --replay FILE       play a recorded run again, headless, with its settings and frame times\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";

@@ -34,9 +34,10 @@ struct GameOptions {
     bool mute = false;
     // The camera's picture behind the scene; no camera is opened otherwise.
     bool cameraVideo = false;
-    std::filesystem::path record;  // the run's input goes there
-    std::filesystem::path replay;  // a recorded run to play again, headless
-    int width = 540;               // the window, in the desktop's units
+    std::filesystem::path record;       // the run's input goes there
+    std::filesystem::path replay;       // a recorded run to play again, headless
+    std::filesystem::path recordGames;  // each board game's own recording goes there
+    int width = 540;                    // the window, in the desktop's units
     int height = 960;
     std::string boardServer = "http://127.0.0.1:2567";  // the boards' server
     std::string server = "http://127.0.0.1:2567";       // the online-play server

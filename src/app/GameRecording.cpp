@@ -7,6 +7,13 @@ namespace st {
 GameRecording::GameRecording(const RunSettings& settings, std::size_t maxBytes, double maxSeconds)
     : text_(InputLogHeader(settings)), maxBytes_(maxBytes), maxSeconds_(maxSeconds) {}
 
+void GameRecording::Restart(const RunSettings& settings) {
+    text_ = InputLogHeader(settings);
+    seconds_ = 0;
+    frames_ = 0;
+    dropped_ = false;
+}
+
 void GameRecording::Frame(const LoggedFrame& frame) {
     if (dropped_) return;
     const std::string line = InputLogFrameLine(frame);

@@ -18,6 +18,8 @@ public:
     explicit GameRecording(const RunSettings& settings, std::size_t maxBytes = kMaxBytes,
                            double maxSeconds = kMaxSeconds);
 
+    /// Starts over, empty, for a run started with `settings`.
+    void Restart(const RunSettings& settings);
     void Frame(const LoggedFrame& frame);
     /// The log so far, ended with `end`; empty once dropped.
     std::string Whole(const std::vector<StickPose>& end) const;

@@ -10,13 +10,16 @@
 #include "analytics/JsonLinesAnalytics.h"
 #include "app/ControlPress.h"
 #include "app/PlatformServices.h"
+#include "classic/GamePage.h"
 #include "core/GameContext.h"
+#include "core/IGamePage.h"
 #include "core/LogsManager.h"
 #include "menus/HomePage.h"
 #include "netplay/OnlinePlay.h"
 #include "physics/BulletPhysics.h"
 #include "platform/SystemUrlOpener.h"
 #include "runtime/Debug.h"
+#include "runtime/FreshStarts.h"
 #include "runtime/LogText.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Runtime.h"
@@ -26,6 +29,8 @@
 #include "scene/MainScene.h"
 #include "scene/StartControls.h"
 #include "shop/TextureManager.h"
+#include "stacking/InfiniteTowerGamePage.h"
+#include "stacking/StackTowerGamePage.h"
 #include "ui/UiElements.h"
 #include "ui/UiEventSystem.h"
 
@@ -40,10 +45,81 @@ void OpenStartPage(World& world, const std::string& start) {
     GameObject* control = world.Find(path);
     if (Button* button = control ? control->GetComponent<Button>() : nullptr) button->Click();
 }
+
+bool IsBoardGame(std::string_view game) { return game == "solo" || game == "stack" || game == "infinite"; }
 }  // namespace
 
+// Every board game begins afresh but the one the session's own press of the start control opens,
+// whose scene is fresh already.
+class GameSession::Starts final : public FreshStarts {
+public:
+    explicit Starts(GameSession& session) : session_(session) {}
+    bool Wanted(std::string_view game) const override { return !session_.pressingStart_ && IsBoardGame(game); }
+    bool Begin(std::string_view game) override {
+        if (session_.afresh_) return false;
+        session_.afresh_ = std::string(game);
+        return true;
+    }
+
+private:
+    GameSession& session_;
+};
+
+std::uint64_t GameSession::GameSeed(std::uint64_t runSeed, std::uint64_t n) {
+    // splitmix64: neighbouring games get unrelated seeds.
+    std::uint64_t z = runSeed + n * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+AdNetworkConfig GameSession::AdConfig(std::uint64_t seed, std::uint64_t salt) const {
+    auto c = AdNetworkConfig::FromOptions(options_.adLoadFail, options_.adShowFail, options_.adLatency, seed ^ salt);
+    // Headless, their clock is the frame clock, so a run gets every report in the same frame each
+    // time; a recorded run too, so that its replay does.
+    c.steppedClock = options_.headless || !options_.record.empty() || systems_.boardRecording || systems_.freshStarts;
+    return c;
+}
+
+bool GameSession::AdPresenting() const { return networkA_->Presenting() || networkB_->Presenting(); }
+
+void GameSession::BeginAfresh(const std::string& game) {
+    const std::uint64_t seed = GameSeed(options_.seed, ++gamesAfresh_);
+    std::vector<std::optional<IGamePage::Pacing>> pacing;
+    if (const GamePages* pages = GamePages::Of(runtime_->world()))
+        for (const IGamePage* page : pages->Games()) pacing.push_back(page->AdPacing());
+    observer_.Detach();
+    // The old scene's advertising holds on to the old networks until the scene has gone.
+    auto oldA =
+        std::exchange(networkA_, std::make_unique<SimulatedAdNetworkA>(AdConfig(seed, 0xA), runtime_->mainThread()));
+    auto oldB =
+        std::exchange(networkB_, std::make_unique<SimulatedAdNetworkB>(AdConfig(seed, 0xB), runtime_->mainThread()));
+    runtime_->random().Seed(seed);
+    runtime_->input() = Input{};
+    runtime_->LoadScene(kMainScene);
+    oldA.reset();
+    oldB.reset();
+    if (const GamePages* pages = GamePages::Of(runtime_->world())) {
+        const std::vector<IGamePage*> now = pages->Games();
+        const IGamePage* opened = game == "solo"    ? static_cast<const IGamePage*>(pages->classic.Get())
+                                  : game == "stack" ? static_cast<const IGamePage*>(pages->stack.Get())
+                                                    : static_cast<const IGamePage*>(pages->infinite.Get());
+        for (std::size_t i = 0; i < now.size() && i < pacing.size(); ++i)
+            if (pacing[i]) now[i]->CarryOn(*pacing[i], now[i] == opened);
+    }
+    opensOn_ = game;
+    sceneFrames_ = 0;
+    Debug::Log("Game begun afresh: " + game + ", seed " + std::to_string(seed));
+    if (systems_.beganAfresh) {
+        RunSettings settings = RunSettings::Of(options_);
+        settings.seed = seed;
+        settings.start = game;
+        systems_.beganAfresh(settings);
+    }
+}
+
 GameSession::GameSession(const GameOptions& options, const std::filesystem::path& dataDir, SessionSystems systems)
-    : options_(options), context_(std::make_unique<GameContext>()) {
+    : options_(options), systems_(systems), context_(std::make_unique<GameContext>()), opensOn_(options.start) {
     const GameContext::Scope current(*context_);
     Debug::SetFile(dataDir / "debug.log");
     Debug::SetEcho(options.verbose);
@@ -69,17 +145,14 @@ GameSession::GameSession(const GameOptions& options, const std::filesystem::path
         world.SetSounds(systems.sounds);
         world.SetVibration(systems.vibration);
     });
-    // The simulated networks live for the process, like real SDKs; each scene's managers use them.
-    // Headless, their clock is the frame clock, so a run gets every report in the same frame each time;
-    // a recorded run too, so that its replay does.
-    const auto adConfig = [&](std::uint64_t salt) {
-        auto c = AdNetworkConfig::FromOptions(options.adLoadFail, options.adShowFail, options.adLatency,
-                                              options.seed ^ salt);
-        c.steppedClock = options.headless || !options.record.empty() || systems.boardRecording;
-        return c;
-    };
-    networkA_ = std::make_unique<SimulatedAdNetworkA>(adConfig(0xA), runtime_->mainThread());
-    networkB_ = std::make_unique<SimulatedAdNetworkB>(adConfig(0xB), runtime_->mainThread());
+    // The simulated networks live, like real SDKs, for the process, or until a game begins afresh;
+    // each scene's managers use them.
+    networkA_ = std::make_unique<SimulatedAdNetworkA>(AdConfig(options.seed, 0xA), runtime_->mainThread());
+    networkB_ = std::make_unique<SimulatedAdNetworkB>(AdConfig(options.seed, 0xB), runtime_->mainThread());
+    if (systems.freshStarts) {
+        starts_ = std::make_unique<Starts>(*this);
+        runtime_->SetFreshStarts(starts_.get());
+    }
     AdsKind adsKind = AdsKind::A;
     ParseAdsKind(options.ads, adsKind);
     SceneConfig config;
@@ -131,16 +204,23 @@ bool GameSession::Frame(float dt) {
     if (Over()) return false;
     const auto t0 = std::chrono::steady_clock::now();
     const GameContext::Scope current(*context_);
+    // A board game asked to begin afresh waits for an advertisement paced before it.
+    if (afresh_ && !AdPresenting()) BeginAfresh(*std::exchange(afresh_, std::nullopt));
     Runtime& runtime = *runtime_;
     runtime.input().BeginFrame();
-    // The home page starts in the first frame; the start control is pressed after it.
-    if (runtime.FrameCount() == 1) OpenStartPage(runtime.world(), options_.start);
+    // The home page starts in the scene's first frame; the start control is pressed after it.
+    if (sceneFrames_ == 1) {
+        pressingStart_ = true;
+        OpenStartPage(runtime.world(), opensOn_);
+        pressingStart_ = false;
+    }
     if (onlineBot_) onlineBot_->Feed(runtime.world());
     if (bot_) bot_->Feed(runtime.world(), runtime.input());
     if (stackingBot_) stackingBot_->Feed(runtime.world(), runtime.input());
     if (shopBot_) shopBot_->Feed(runtime.world(), runtime.input());
     if (feed_) feed_(runtime.world(), runtime.input());
     runtime.Frame(dt);
+    ++sceneFrames_;
     networkA_->Advance(dt);
     networkB_->Advance(dt);
     observer_.AfterFrame(runtime.world());

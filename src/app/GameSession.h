@@ -14,6 +14,7 @@
 #include "app/ProgressWatch.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/RunSettings.h"
 #include "app/SaveWatch.h"
 #include "app/ShopBot.h"
 #include "app/StackingBot.h"
@@ -21,6 +22,7 @@
 namespace st {
 
 class BoardRecordingSource;
+struct AdNetworkConfig;
 class GameContext;
 class SimulatedAdNetworkA;
 class SimulatedAdNetworkB;
@@ -39,6 +41,11 @@ struct SessionSystems {
     SoundSystem* sounds = nullptr;
     VibrationSystem* vibration = nullptr;
     BoardRecordingSource* boardRecording = nullptr;  // the run's games for the boards; none sends none
+    /// Told, in the frame a board game begins afresh and before that frame's input, what the
+    /// game starts from: a run started with these settings begins it the same way.
+    std::function<void(const RunSettings&)> beganAfresh = {};
+    /// Board games begin each in a fresh scene (FreshStarts), so that each replays on its own.
+    bool freshStarts = false;
 };
 
 class GameSession {
@@ -64,6 +71,8 @@ public:
     const std::string& Stalled() const { return stalled_; }
     /// The summary of the run so far.
     RunReport Report() const;
+    /// Games ended so far, on any page.
+    int GamesOver() const { return observer_.GamesOver(); }
     Runtime& runtime() { return *runtime_; }
     /// The bus, analytics, textures, debug log and pictures of this session's game; make it
     /// current (GameContext::Scope) to reach them from outside Frame.
@@ -74,17 +83,33 @@ public:
     /// Input of a player other than the built-in one (benchmarks), given each frame after it.
     void SetInputFeed(std::function<void(World&, Input&)> feed) { feed_ = std::move(feed); }
 
+    /// The seed of the `n`th game (from 1) a run seeded `runSeed` begins afresh.
+    static std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t n);
+
 private:
+    class Starts;
     BotProgress Progress() const;
     void WatchProgress(double dt);
+    AdNetworkConfig AdConfig(std::uint64_t seed, std::uint64_t salt) const;
+    bool AdPresenting() const;
+    /// The fresh scene, random draws and networks of the board game asked for, its pages'
+    /// pacing carried over; its start control is pressed in the scene's second frame.
+    void BeginAfresh(const std::string& game);
 
     GameOptions options_;
+    SessionSystems systems_;
     std::unique_ptr<GameContext> context_;  // first made, last gone
     std::unique_ptr<JsonLinesPrimaryAnalytics> primary_;
     std::unique_ptr<JsonLinesSecondaryAnalytics> secondary_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SimulatedAdNetworkA> networkA_;
     std::unique_ptr<SimulatedAdNetworkB> networkB_;
+    std::unique_ptr<Starts> starts_;
+    std::string opensOn_;                // the page the scene's start control opens
+    long long sceneFrames_ = 0;          // of the current scene
+    bool pressingStart_ = false;         // the session's own press of the start control
+    std::optional<std::string> afresh_;  // a board game asked to begin afresh
+    std::uint64_t gamesAfresh_ = 0;
     RunObserver observer_;
     SaveWatch saveWatch_;
     std::optional<ClassicBot> bot_;

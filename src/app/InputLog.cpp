@@ -163,19 +163,6 @@ constexpr int kSettings = 6;
 
 }  // namespace
 
-RunSettings RunSettings::Of(const GameOptions& o) {
-    return {o.seed, o.start, o.ads, o.adLoadFail, o.adShowFail, o.adLatency};
-}
-
-void RunSettings::ApplyTo(GameOptions& o) const {
-    o.seed = seed;
-    o.start = start;
-    o.ads = ads;
-    o.adLoadFail = adLoadFail;
-    o.adShowFail = adShowFail;
-    o.adLatency = adLatency;
-}
-
 std::optional<InputLog> InputLog::Load(const std::filesystem::path& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

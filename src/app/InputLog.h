@@ -15,21 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameOptions.h"
+#include "app/RunSettings.h"
 #include "platform/InputFrame.h"
 
 namespace st {
-
-/// What a run starts from besides its input: replaying these gives the same scene and draws.
-struct RunSettings {
-    std::uint64_t seed = 0;
-    std::string start = "home";
-    std::string ads = "a";
-    double adLoadFail = 0, adShowFail = 0, adLatency = 1;
-
-    static RunSettings Of(const GameOptions& options);
-    void ApplyTo(GameOptions& options) const;
-};
 
 struct LoggedFrame {
     float dt = 0;

@@ -30,6 +30,8 @@ public:
     void EndFrame(float dt);
     /// Every frame ended from now on also goes to `memory` (not owned; null stops it).
     void CopyTo(GameRecording* memory) { memory_ = memory; }
+    /// The input was set anew to `input` (a game begun afresh) before this frame's capture.
+    void InputReset(const Input& input) { last_ = input; }
     /// Writes how the sticks ended and closes the file; false when the file could not be written.
     bool Finish(const std::vector<StickPose>& end);
 

@@ -1,5 +1,7 @@
 #include "classic/GamePage.h"
 
+#include <utility>
+
 #include "camera/ARCamera.h"
 #include "camera/OrbitView.h"
 #include "camera/UIToggle.h"
@@ -148,16 +150,21 @@ void GamePage::OnEnable() { Show(Tower, true); }
 void GamePage::OnDisable() { Show(Tower, false); }
 
 void GamePage::NewGame(const std::string& newMode) {
+    IGameOverPopup* popup = Popup();
+    if (newMode == "solo" && HandOverStart(world(), "solo", _pubCount, Ads(), popup && popup->HasWatchedAds())) {
+        if (popup) popup->Hide();
+        return;
+    }
     // The last game's shake ends first: the new tower is placed by the camera.
     if (Shake) Shake->Stop();
     if (ScorePopups) ScorePopups->Clear();
     Show(HomeButton, true);
     ++_gameCount;
     LogNewGame(world(), newMode, _gameCount);
-    IGameOverPopup* popup = Popup();
     online_ = newMode == "online";
     // No advertisement between online games: the opponent's clock would run through it.
-    if (!online_) PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
+    if (!online_ && !std::exchange(pacedAlready_, false))
+        PaceInterstitial(world(), _pubCount, Ads(), popup && popup->HasWatchedAds());
 
     Seating seating = Seating::ForMode(newMode);
     if (peerSide_ && seating.sides == 2) seating.seats[static_cast<std::size_t>(*peerSide_ & 1)] = SeatKind::Remote;
@@ -198,6 +205,12 @@ void GamePage::NewGame(const std::string& newMode) {
         if (auto* view = ARCamera->gameObject().GetComponent<OrbitView>()) view->Level();
     Recenter();
     NotifyGameStarted();
+}
+
+void GamePage::CarryOn(Pacing pacing, bool pacedAlready) {
+    _pubCount = pacing.pubCount;
+    _gameCount = pacing.gameCount;
+    pacedAlready_ = pacedAlready;
 }
 
 void GamePage::NewPeerGame(int peerSide, int firstSide) {

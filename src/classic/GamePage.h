@@ -85,6 +85,8 @@ public:
     int Score() const override { return match_.Score(); }
     int LiveSticks() const override;
     int LiveBodies() const override;
+    std::optional<Pacing> AdPacing() const override { return Pacing{_pubCount, _gameCount}; }
+    void CarryOn(Pacing pacing, bool pacedAlready) override;
     /// The current tower from the table to its top row: the view draws back as it grows.
     std::optional<GrowingTower> ViewTower() const override;
 
@@ -149,6 +151,7 @@ private:
     Ref<GameObject> newest_;  // the last stick put on top
     int _pubCount = 2;
     int _gameCount = 0;
+    bool pacedAlready_ = false;  // by the page that handed this game's start over
     BestScore best_;
 };
 

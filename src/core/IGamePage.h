@@ -46,6 +46,17 @@ public:
     };
     virtual std::optional<GrowingTower> ViewTower() const { return std::nullopt; }
 
+    /// What a run carries over into the next scene when it begins a game afresh: the games left
+    /// before the next interstitial and the games counted.
+    struct Pacing {
+        int pubCount = 2;
+        int gameCount = 0;
+    };
+    virtual std::optional<Pacing> AdPacing() const { return std::nullopt; }
+    /// Takes the pacing over; with `pacedAlready` the next game skips its pacing, done by the page
+    /// that handed its start over.
+    virtual void CarryOn(Pacing /*pacing*/, bool /*pacedAlready*/) {}
+
     /// Not owned; must outlive the page or be cleared first.
     void SetWatcher(GameWatcher* watcher) { watcher_ = watcher; }
 

@@ -3,8 +3,10 @@
 #include "core/AdService.h"
 #include "core/LogsManager.h"
 #include "runtime/Debug.h"
+#include "runtime/FreshStarts.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Random.h"
+#include "runtime/Runtime.h"
 #include "runtime/World.h"
 
 namespace st {
@@ -28,6 +30,14 @@ void PaceInterstitial(World& world, int& pubCount, AdService* ads, bool skip) {
         if (ads) ads->showAd();
         pubCount = world.random().Range(2, 5);
     }
+}
+
+bool HandOverStart(World& world, std::string_view game, int& pubCount, AdService* ads, bool skip) {
+    FreshStarts* starts = world.runtime().freshStarts();
+    if (!starts || !starts->Wanted(game)) return false;
+    // A second press while the first waits for its advertisement paces nothing more.
+    if (starts->Begin(game)) PaceInterstitial(world, pubCount, ads, skip);
+    return true;
 }
 
 }  // namespace st

@@ -20,6 +20,7 @@
 namespace st {
 
 class World;
+class FreshStarts;
 
 class Runtime {
 public:
@@ -71,6 +72,9 @@ public:
     /// The device's cameras, which the app sets only when asked to; nullptr otherwise.
     DeviceCameras* cameras() const { return cameras_.get(); }
     void SetCameras(std::unique_ptr<DeviceCameras> cameras) { cameras_ = std::move(cameras); }
+    /// Where board games begin afresh (not owned); nullptr, as in most tests, begins them in place.
+    FreshStarts* freshStarts() const { return freshStarts_; }
+    void SetFreshStarts(FreshStarts* starts) { freshStarts_ = starts; }
 
 private:
     void BuildScene(const std::string& name);
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<HttpClient> http_;        // after the queue it posts to, so it stops first
     std::unique_ptr<DeviceCameras> cameras_;  // before the world, whose textures it outlives
     std::unique_ptr<World> world_;
+    FreshStarts* freshStarts_ = nullptr;
     std::function<void(World&)> worldSetup_;
     std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::function<bool(const std::string&)> urlOpener_;

@@ -35,6 +35,10 @@ void InfiniteTowerGamePage::DestroyGame() {
 }
 
 void InfiniteTowerGamePage::NewGame() {
+    if (HandsOverStart(world(), false)) {
+        Show(GameOverPopup, false);
+        return;
+    }
     DestroyGame();
     // No popup to ask: a due interstitial is always shown.
     BeginGame(world(), false);

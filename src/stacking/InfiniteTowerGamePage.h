@@ -27,7 +27,7 @@ public:
     static constexpr float kSettleSpeed = 0.5f;
     static constexpr int kOverBuzzMs = 80;  // the game ending, on a device that vibrates
 
-    InfiniteTowerGamePage() : StackingGamePage(kMode, true) {}
+    InfiniteTowerGamePage() : StackingGamePage(kMode, "infinite", true) {}
 
     // Set in the scene, besides the stacking pages' own.
     Ref<GameObject> GameOverPopup;  // this page's own

@@ -90,9 +90,13 @@ void StackTowerGamePage::DestroyGame() {
 }
 
 void StackTowerGamePage::NewGame() {
+    IGameOverPopup* popup = Popup();
+    if (HandsOverStart(world(), popup && popup->HasWatchedAds())) {
+        if (popup) popup->Hide();
+        return;
+    }
     DestroyGame();
     Show(HomeButton, true);
-    IGameOverPopup* popup = Popup();
     BeginGame(world(), popup && popup->HasWatchedAds());
     _gameStopped = _retried = false;
     streak_ = {};

@@ -24,7 +24,7 @@ public:
     static constexpr float kStackDrop = 0.63f;  // per tap; rows are 0.75 apart
     static constexpr int kMissBuzzMs = 80;      // a stick that misses, on a device that vibrates
 
-    StackTowerGamePage() : StackingGamePage(kMode, false) {}
+    StackTowerGamePage() : StackingGamePage(kMode, "stack", false) {}
 
     // Set in the scene, besides the stacking pages' own.
     /// A component offering the game-over popup.

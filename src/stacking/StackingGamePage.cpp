@@ -1,5 +1,7 @@
 #include "stacking/StackingGamePage.h"
 
+#include <utility>
+
 #include "core/AdService.h"
 #include "core/LogsManager.h"
 #include "core/NewGameBookkeeping.h"
@@ -19,6 +21,16 @@ void StackingGamePage::Restart() {
     NewGame();
 }
 
+bool StackingGamePage::HandsOverStart(World& world, bool skipInterstitial) {
+    return HandOverStart(world, board_, _pubCount, Ads(), skipInterstitial);
+}
+
+void StackingGamePage::CarryOn(Pacing pacing, bool pacedAlready) {
+    _pubCount = pacing.pubCount;
+    _gameCount = pacing.gameCount;
+    pacedAlready_ = pacedAlready;
+}
+
 int StackingGamePage::LiveBodies() const { return page_objects::CountUnder<RigidBody>(_stack); }
 
 AdService* StackingGamePage::Ads() const { return dynamic_cast<AdService*>(AdManager.Get()); }
@@ -27,7 +39,7 @@ void StackingGamePage::BeginGame(World& world, bool skipInterstitial) {
     Show(TapObject, true);
     ++_gameCount;
     LogNewGame(world, mode_, _gameCount);
-    PaceInterstitial(world, _pubCount, Ads(), skipInterstitial);
+    if (!std::exchange(pacedAlready_, false)) PaceInterstitial(world, _pubCount, Ads(), skipInterstitial);
     _gameover = false;
     endTold_ = false;
     best_.Begin(world.prefs(), mode_);

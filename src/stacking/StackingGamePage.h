@@ -50,10 +50,18 @@ public:
     bool IsGameOver() const override { return _gameover; }
     int Score() const override { return _score; }
     int LiveBodies() const override;
+    std::optional<Pacing> AdPacing() const override { return Pacing{_pubCount, _gameCount}; }
+    void CarryOn(Pacing pacing, bool pacedAlready) override;
 
 protected:
-    /// `mode` as analytics name the game; `sayGameOver`: the game's end also goes to the debug log.
-    StackingGamePage(const char* mode, bool sayGameOver) : mode_(mode), sayGameOver_(sayGameOver) {}
+    /// `mode` as analytics name the game, `board` as the boards do; `sayGameOver`: the game's end
+    /// also goes to the debug log.
+    StackingGamePage(const char* mode, const char* board, bool sayGameOver)
+        : mode_(mode), board_(board), sayGameOver_(sayGameOver) {}
+
+    /// True when the run begins this page's game afresh (the due interstitial paced here first):
+    /// the caller then starts nothing.
+    bool HandsOverStart(World& world, bool skipInterstitial);
 
     AdService* Ads() const;
     /// A new game's bookkeeping: shows the tap hint, counts the game and logs "NewGame", paces
@@ -77,7 +85,9 @@ protected:
 
 private:
     std::string mode_;
+    const char* board_;
     bool sayGameOver_;
+    bool pacedAlready_ = false;  // by the page that handed this game's start over
     bool endTold_ = false;
     BestScore best_;
 };
