@@ -1,7 +1,8 @@
 // The boards from the game's side: each game's recording from its own start handed out once,
 // after the frame that ended it; the player's keys in the store (the id and token never in the
-// debug log), and against a real server with a verifier: a built-in player's stack game sent at
-// its end, verified and ranked, and the board page showing the player's place; a refused name
+// debug log), and against a real server with a verifier: a built-in player's stack games (the
+// run's first and one begun afresh) each sent at its end, verified and ranked, and the board page
+// showing the player's place; a refused name
 // shown as the server words it; no server at all said in one line while the game goes on.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -13,9 +14,9 @@
 #include <regex>
 #include <thread>
 
+#include "app/BoardCapture.h"
 #include "app/BoardRecorder.h"
 #include "app/GameSession.h"
-#include "app/InputRecorder.h"
 #include "boards/BoardLink.h"
 #include "boards/BoardPlayer.h"
 #include "boards/Gzip.h"
@@ -164,23 +165,22 @@ TEST(BoardPlayerTest, ANameOfTheWrongFormIsToldWhy) {
     for (const Case& c : cases) EXPECT_EQ(NameFormProblem(c.name).empty(), c.ok) << c.name;
 }
 
-// A run as the game's own loop makes it: the session, its input recorded in memory for the boards.
+// A run as the game's own loop makes it: the session, its input recorded in memory for the boards
+// and its board games begun afresh.
 struct BoardRun {
     explicit BoardRun(GameOptions o, const fs::path& dir) : options(std::move(o)) {
-        boards = std::make_unique<BoardRecorder>(RunSettings::Of(options));
+        capture = std::make_unique<BoardCapture>(options);
         SessionSystems systems;
-        systems.boardRecording = boards.get();
+        capture->Connect(systems);
         session = std::make_unique<GameSession>(options, dir, systems);
         const GameContext::Scope current(session->context());
         std::string why;
-        recorder = InputRecorder::Open({}, options, session->runtime().input(), why);
-        recorder->CopyTo(&boards->recording());
-        session->SetInputFeed([this](World&, Input& input) { recorder->Capture(input, nullptr); });
+        EXPECT_TRUE(capture->Start(session->runtime().input(), why)) << why;
+        session->SetInputFeed([this](World&, Input& input) { capture->Capture(input, nullptr); });
     }
     bool Frame() {
         if (!session->Frame(GameSession::kFixedDt)) return false;
-        recorder->EndFrame(GameSession::kFixedDt);
-        boards->AfterFrame(session->runtime().world());
+        capture->EndFrame(GameSession::kFixedDt, *session);
         return true;
     }
     /// Frames, with wall time passing for the server, until `done` or `limit` of wall time.
@@ -194,13 +194,13 @@ struct BoardRun {
         }
         return done();
     }
+    // The scene's: a game begun afresh has new ones.
     BoardLink& Link() { return *session->runtime().world().Find("Boards")->GetComponent<BoardLink>(); }
     ScoreSubmission& Sender() { return *session->runtime().world().Find("Boards")->GetComponent<ScoreSubmission>(); }
 
     GameOptions options;
-    std::unique_ptr<BoardRecorder> boards;  // outlives the session, as in the game
+    std::unique_ptr<BoardCapture> capture;  // outlives the session, as in the game
     std::unique_ptr<GameSession> session;
-    std::unique_ptr<InputRecorder> recorder;
 };
 
 GameOptions Options(const std::string& server, const std::string& start, bool bot) {
@@ -236,24 +236,37 @@ protected:
     TempDir dir_;
 };
 
-TEST_F(BoardsServerTest, ABuiltInPlayersStackGameIsVerifiedRankedAndOnTheBoardPage) {
+TEST_F(BoardsServerTest, ABuiltInPlayersStackGamesAreVerifiedRankedAndOnTheBoardPage) {
     const fs::path data = dir_.Path() / "player";
     fs::create_directories(data);
     {
         BoardRun home(Options(server_->Url(), "home", false), data);
         ASSERT_EQ(ChooseName(home, "Stacker 1"), "") << "the name page closes once the name is taken";
     }
-    BoardRun run(Options(server_->Url(), "stack", true), data);
-    ScoreSubmission& sender = run.Sender();
-    ASSERT_TRUE(run.FramesUntil([&] { return sender.Status() == "verifying\u2026"; }, 60s)) << sender.Status();
-    ASSERT_TRUE(run.FramesUntil([&] { return sender.Status().rfind("RANK #", 0) == 0; }, 60s))
-        << sender.Status() << "\n"
-        << server_->Log("verifier.log");
-    EXPECT_EQ(sender.Status(), "RANK #1 of all time");
-
-    LeaderboardPage& board = *run.Link().board;
+    {
+        // The first game opens the run; the second begins afresh after PLAY AGAIN. The player
+        // reads each game's verdict before it plays on.
+        GameOptions two = Options(server_->Url(), "stack", true);
+        two.games = 2;
+        BoardRun run(two, data);
+        std::vector<std::string> lines;
+        const auto watch = [&] {
+            const std::string& line = run.Sender().Status();
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+            return run.session->GamesOver() == 2 && line.rfind("RANK #", 0) == 0;
+        };
+        ASSERT_TRUE(run.FramesUntil(watch, 90s)) << ::testing::PrintToString(lines) << "\n"
+                                                 << server_->Log("verifier.log");
+        // Each game's own scene says nothing until its end.
+        const std::vector<std::string> each = {"", "sending\u2026", "verifying\u2026", "RANK #1 of all time"};
+        std::vector<std::string> both = each;
+        both.insert(both.end(), each.begin(), each.end());
+        EXPECT_EQ(lines, both);
+    }
+    BoardRun home(Options(server_->Url(), "home", false), data);
+    LeaderboardPage& board = *home.Link().board;
     board.Open("stack");
-    ASSERT_TRUE(run.FramesUntil([&] { return board.Table().ok; }, 20s)) << board.Line->text;
+    ASSERT_TRUE(home.FramesUntil([&] { return board.Table().ok; }, 20s)) << board.Line->text;
     ASSERT_EQ(board.Table().entries.size(), 1u);
     EXPECT_EQ(board.Table().entries[0].name, "Stacker 1");
     EXPECT_TRUE(board.Table().entries[0].me);

@@ -178,6 +178,7 @@ void ClassicBot::Feed(World& world, Input& input) {
         if (state_ == State::Drag || state_ == State::PushBack) input.PointerUp(pointer_);
         state_ = State::GameOver;
         ++gamesEnded_;
+        verdict_.GameEnded();
         wait_ = 60;
         return;
     }
@@ -231,6 +232,7 @@ void ClassicBot::Feed(World& world, Input& input) {
                 wait_ = 60;
                 return;
             }
+            if (verdict_.Waiting(world)) return;
             if (gamesEnded_ >= options_.games) {
                 done_ = true;
                 return;

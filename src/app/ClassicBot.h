@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TowerSight.h"
+#include "app/VerdictWait.h"
 #include "runtime/GameObject.h"
 #include "runtime/Input.h"
 #include "runtime/Math.h"
@@ -51,6 +52,7 @@ private:
     Random random_;
     State state_ = State::Settle;
     int wait_ = 60;  // frames to let the tower settle before the first pull
+    VerdictWait verdict_;
     int gamesEnded_ = 0;
     bool done_ = false;
     TowerSight sight_;      // this frame's look

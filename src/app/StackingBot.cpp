@@ -52,7 +52,12 @@ void StackingBot::GameEnded(Input& input, const Component* restart) {
     if (!overSeen_) {
         overSeen_ = true;
         ++gamesEnded_;
+        verdict_.GameEnded();
         cooldown_ = 30;  // a player reads the score first
+        return;
+    }
+    if (restart && verdict_.Waiting(restart->world())) {
+        waiting_ = "the boards' word on the game";
         return;
     }
     if (gamesEnded_ >= options_.games) {

@@ -5,6 +5,7 @@
 // enough games have ended. Feed() runs before each frame.
 #include <cstdint>
 
+#include "app/VerdictWait.h"
 #include "runtime/GameObject.h"
 #include "runtime/Input.h"
 #include "runtime/Math.h"
@@ -49,6 +50,7 @@ private:
     bool release_ = false;
     bool overSeen_ = false;
     int cooldown_ = 0;
+    VerdictWait verdict_;
     const char* waiting_ = "a game page";
     // A handle, not an address: a new stick may take the place in memory of one just destroyed,
     // and must still get an aim of its own.
