@@ -203,9 +203,12 @@ int RunGame(const GameOptions& options) {
             screen.Frame(session.runtime());
             const bool more = session.Frame(dt);
             if (more && capture) capture->EndFrame(dt, session);
-            // The last frame is shown too: a run of N frames puts N on the screen.
-            screen.renderer->Present();
-            window.Swap();
+            // The last frame is shown too: a run of N frames puts N on the screen. The home page of a
+            // scene begun afresh for a game is left unshown: the last picture stays until the game's.
+            if (!session.BeganAfreshThisFrame()) {
+                screen.renderer->Present();
+                window.Swap();
+            }
             session.CountWholeFrame(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
             if (!more) break;

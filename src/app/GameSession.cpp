@@ -109,7 +109,8 @@ void GameSession::BeginAfresh(const std::string& game) {
     }
     opensOn_ = game;
     sceneFrames_ = 0;
-    Debug::Log("Game begun afresh: " + game + ", seed " + std::to_string(seed));
+    Debug::Log("Game begun afresh: " + game + ", seed " + std::to_string(seed) + ", frame " +
+               std::to_string(runtime_->FrameCount()));
     if (systems_.beganAfresh) {
         RunSettings settings = RunSettings::Of(options_);
         settings.seed = seed;
