@@ -220,7 +220,15 @@ bool GameSession::Frame(float dt) {
     if (stackingBot_) stackingBot_->Feed(runtime.world(), runtime.input());
     if (shopBot_) shopBot_->Feed(runtime.world(), runtime.input());
     if (feed_) feed_(runtime.world(), runtime.input());
+    // A scene begun afresh shows its home page in its first frame, before the game's page opens:
+    // that frame is not drawn, and the last picture stays.
+    const bool undrawn = gamesAfresh_ > 0 && sceneFrames_ == 0 && systems_.renderer;
+    if (undrawn) {
+        runtime.world().SetRenderer(nullptr);
+        runtime.world().SetDrawing(true);
+    }
     runtime.Frame(dt);
+    if (undrawn) runtime.world().SetRenderer(systems_.renderer);
     ++sceneFrames_;
     networkA_->Advance(dt);
     networkB_->Advance(dt);

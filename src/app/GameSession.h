@@ -73,8 +73,9 @@ public:
     RunReport Report() const;
     /// Games ended so far, on any page.
     int GamesOver() const { return observer_.GamesOver(); }
-    /// The last frame was a fresh scene's first, begun for a board game: it shows that scene's
-    /// home page, which the game's page follows in the next frame.
+    /// The last frame was a fresh scene's first, begun for a board game, and was not drawn (it
+    /// would show that scene's home page, which the game's page follows in the next frame): a
+    /// loop that presents keeps the last picture.
     bool BeganAfreshThisFrame() const { return gamesAfresh_ > 0 && sceneFrames_ == 1; }
     Runtime& runtime() { return *runtime_; }
     /// The bus, analytics, textures, debug log and pictures of this session's game; make it
