@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/StickAim.h"
 #include "app/TowerSight.h"
+#include "boards/ScoreSubmission.h"
 #include "classic/GamePage.h"
 #include "classic/Tower.h"
 #include "menus/HomePage.h"
@@ -79,6 +80,9 @@ std::string ProbePage(GameSession& session, Vec2 cssSize, Vec2 pixelSize) {
             j["view_distance"] = Distance(camera->transform().Position(), page->Tower->transform().Position());
     }
     j["report"] = nlohmann::json::parse(session.Report().Json());
+    // The line a game's popup shows of its submission to the boards ("verifying…", its rank).
+    if (GameObject* boards = world.Find("Boards"))
+        if (const auto* sender = boards->GetComponent<ScoreSubmission>()) j["board_status"] = sender->Status();
     // Once the online play has begun: what it saw, as the desktop's report has it.
     if (j["report"].contains("online")) j["online"] = j["report"]["online"];
     return j.dump();

@@ -3,18 +3,22 @@
 // starts and written back every few seconds and when the page is hidden. The browser calls one
 // frame per display refresh; a run with a limit (--frames, a bot's games) stops the loop at it.
 // ?headless draws nothing and runs at the fixed frame time, as the native headless build does.
+// Loaded by Node instead, the module runs as the native headless game does (NodeRun).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/BoardCapture.h"
 #include "app/DevOverlay.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
+#include "app/web/NodeRun.h"
 #include "app/web/PageProbe.h"
 #include "platform/AudioDevice.h"
 #include "platform/Vibrator.h"
@@ -38,6 +42,7 @@ struct WebGame {
     std::unique_ptr<st::GlRenderer> renderer;
     std::unique_ptr<st::AudioDevice> audio;
     std::unique_ptr<st::VibrationSystem> vibration;
+    std::unique_ptr<st::BoardCapture> capture;  // the boards' recordings, kept in memory
     std::unique_ptr<st::GameSession> session;
     st::DevOverlay devOverlay;
     double last = 0;
@@ -132,6 +137,7 @@ void HeadlessFrames(void* user) {
     const double until = emscripten_get_now() + 12;
     while (emscripten_get_now() < until) {
         if (!game.session->Frame(st::GameSession::kFixedDt)) return Finish(game);
+        game.capture->EndFrame(st::GameSession::kFixedDt, *game.session);
     }
 }
 
@@ -149,6 +155,7 @@ void Frame(void* user) {
     game.session->runtime().input().SetScreenSize(size);
     game.renderer->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const bool more = game.session->Frame(dt);
+    if (more) game.capture->EndFrame(dt, *game.session);
     game.renderer->Present();
     if (!more) return Finish(game);
     if (now - game.lastSync >= kSyncSeconds) {
@@ -157,9 +164,25 @@ void Frame(void* user) {
     }
 }
 
+// The session with the boards' recording around its input, as the desktop's main has it, so that
+// a board game played here can be sent and replayed; `driver` writes the page's input, if any.
+bool OpenSession(WebGame& game, st::SessionSystems systems, std::function<st::InputFrame(st::Input&)> driver) {
+    game.capture = std::make_unique<st::BoardCapture>(game.options);
+    game.capture->Connect(systems);
+    game.session = std::make_unique<st::GameSession>(game.options, kDataDir, systems);
+    if (std::string why; !game.capture->Start(game.session->runtime().input(), why)) {
+        std::cerr << "sticktower: " << why << '\n';
+        st_web_status(("The game cannot start: " + why).c_str());
+        return false;
+    }
+    game.session->SetInputFeed(
+        [&game, driver = std::move(driver)](st::World&, st::Input& input) { game.capture->Capture(input, driver); });
+    return true;
+}
+
 void StartGame(WebGame& game) {
     if (game.options.headless) {
-        game.session = std::make_unique<st::GameSession>(game.options, kDataDir);
+        if (!OpenSession(game, {}, {})) return;
         st_web_status("Running headless.");
         emscripten_set_main_loop_arg(HeadlessFrames, &game, 0, false);
         return;
@@ -188,10 +211,9 @@ void StartGame(WebGame& game) {
     systems.renderer = game.renderer.get();
     systems.sounds = game.audio.get();
     systems.vibration = game.vibration.get();
-    game.session = std::make_unique<st::GameSession>(game.options, kDataDir, systems);
-    st::Debug::Log("Window: " + st::LogText(game.window->ContextDescription()));
     st::Window& window = *game.window;
-    game.session->SetInputFeed([&window](st::World&, st::Input& input) { window.PumpEvents(input); });
+    if (!OpenSession(game, systems, [&window](st::Input& input) { return window.PumpEvents(input); })) return;
+    st::Debug::Log("Window: " + st::LogText(game.window->ContextDescription()));
     game.last = game.lastSync = emscripten_get_now() / 1000.0;
     st_web_status("");
     emscripten_set_main_loop_arg(Frame, &game, 0, false);
@@ -208,6 +230,8 @@ int main(int argc, char** argv) {
         st_web_status((std::string("Bad options in the address: ") + e.what()).c_str());
         return 2;
     }
+    // Node runs the very module a page ran, with files of its own (a verifier's replay).
+    if (st::RunningUnderNode()) return st::RunUnderNode(game.options);
     // Files of the desktop's: the page's report is stickTower.report() instead.
     for (const auto& [name, path] :
          {std::pair{"report", &game.options.report}, std::pair{"screenshot", &game.options.screenshot},
