@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser page and runs its end-to-end test in headless Chromium (Debian's), with
 # playwright-core from npm; the phone-sized screenshot goes to build/webtest/phone.png. Then the
-# page's online client plays against a real server (tests/web/online.test.mjs), and the page's
-# built-in player a whole game against the desktop game's (tests/web/online-game.test.mjs).
+# page's online client plays against a real server (tests/web/online.test.mjs), the page's
+# built-in player a whole game against the desktop game's (tests/web/online-game.test.mjs), and a
+# stack game on the boards, verified by replaying it in Node (tests/web/boards.test.mjs).
 #   web-test.sh [--bench] [--werror]   --bench also times the classic game's frame against the
 #                                      native build; --werror makes the build's warnings errors
 set -euo pipefail
@@ -40,6 +41,9 @@ if [ ! -x "$game" ]; then
   [ -x "$game" ] || bash "$root/scripts/sticktower" --version > /dev/null
 fi
 node "$root/tests/web/online-game.test.mjs" "$root/build/web/site" "$game" "$dir/online-phone.png"
+# A stack game of the page's built-in player on the boards: a server and a verifier of the test's
+# own that replays it with this very page build in Node; the popup with its rank is in boards-phone.png.
+node "$root/tests/web/boards.test.mjs" "$root/build/web/site" "$dir/boards-phone.png"
 if [ "$bench" = 1 ]; then
   bash "$root/scripts/deps.sh" play
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DST_BUILD_TESTS=OFF \

@@ -5,7 +5,8 @@
 //   node bench/verify.js [--replays 5] [--rate 10] [--seconds 20] [--workers 4] [--games stack,infinite,solo]
 //                        [--seed 7] [--drain-seconds 30]
 // Prints one JSON line: per game, replays a second of one worker (replayed one after another,
-// outside the queue) and, through the queue at the rate, the wait (submitted until a worker took
+// outside the queue; `perWorkerBrowser` the same for the page build's module in Node, when there
+// is a page build: $ST_WEB_BUILD/site or build/web/site) and, through the queue at the rate, the wait (submitted until a worker took
 // it) p50/p99/max, how many were settled, and the backlog left when submitting stopped.
 import { randomBytes } from 'node:crypto';
 import { replayRecording } from '../src/boards/ReplayRun.js';
@@ -13,6 +14,7 @@ import { SETTLED } from '../src/boards/SubmissionStore.js';
 import { BoardClient } from '../testkit/BoardClient.js';
 import { Cluster, sleep } from '../testkit/cluster.js';
 import { gameBuild } from '../testkit/gameBuild.js';
+import { pageBuild, recordPageGame } from '../testkit/pageBuild.js';
 import { recordGame } from '../testkit/recordings.js';
 import { startVerifier } from '../testkit/verifiers.js';
 
@@ -38,15 +40,22 @@ const build = gameBuild();
 const recordings = Object.fromEntries(GAMES.map((game) => [game, recordGame(build.binary, game, SEED)]));
 
 // One worker, one replay after another, as a verifier runs them.
-const perWorker = {};
-for (const game of GAMES) {
+async function timeReplays(replayBuild, text, game) {
   const started = process.hrtime.bigint();
   for (let i = 0; i < REPLAYS; i++) {
-    const run = await replayRecording(build.binary, recordings[game].text, { timeoutMs: 600_000 });
+    const run = await replayRecording(replayBuild, text, { timeoutMs: 600_000 });
     if (run.code !== 0) throw new Error(`the ${game} replay failed: ${run.stderr}`);
   }
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-  perWorker[game] = { replaysPerSecond: round(REPLAYS / seconds), secondsPerReplay: round(seconds / REPLAYS, 3) };
+  return { replaysPerSecond: round(REPLAYS / seconds), secondsPerReplay: round(seconds / REPLAYS, 3) };
+}
+const perWorker = {};
+for (const game of GAMES) perWorker[game] = await timeReplays(build.binary, recordings[game].text, game);
+const page = pageBuild();
+const perWorkerBrowser = {};
+for (const game of page.missing ? [] : GAMES) {
+  const recorded = recordPageGame(page.site, game, SEED);
+  perWorkerBrowser[game] = { ...(await timeReplays({ site: page.site }, recorded.text, game)), packedBytes: recorded.packed.length };
 }
 
 async function dropQueue(url) {
@@ -103,4 +112,4 @@ try {
   await cluster.stop();
 }
 
-console.log(JSON.stringify({ build: build.version, workers: WORKERS, rate: RATE, seconds: SECONDS, perWorker, queued }));
+console.log(JSON.stringify({ build: build.version, workers: WORKERS, rate: RATE, seconds: SECONDS, perWorker, perWorkerBrowser, queued }));
