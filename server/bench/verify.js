@@ -55,7 +55,8 @@ const page = pageBuild();
 const perWorkerBrowser = {};
 for (const game of page.missing ? [] : GAMES) {
   const recorded = recordPageGame(page.site, game, SEED);
-  perWorkerBrowser[game] = { ...(await timeReplays({ site: page.site }, recorded.text, game)), packedBytes: recorded.packed.length };
+  // gzipBytes: the recording gzipped by Node's zlib at its default level (the page packs at the best).
+  perWorkerBrowser[game] = { ...(await timeReplays({ site: page.site }, recorded.text, game)), gzipBytes: recorded.packed.length };
 }
 
 async function dropQueue(url) {
