@@ -26,8 +26,11 @@ if [ "$has_build" -eq 0 ] && [ -z "${ST_BUILDS:-}" ]; then
   args+=(--build "${version##* }=$game")
   site="${ST_WEB_BUILD:-$root/build/web}/site"
   if [ -f "$site/sticktower.wasm" ]; then
-    page_version="$(node "$root/server/src/boards/wasmReplay.js" "$site" --version)"
-    args+=(--build "browser:${page_version##* }=$site")
+    if page_version="$(node "$root/server/src/boards/wasmReplay.js" "$site" --version 2> /dev/null)"; then
+      args+=(--build "browser:${page_version##* }=$site")
+    else
+      echo "verifier.sh: the page build in $site does not run under Node (older than this checkout: run scripts/web-build.sh); browser games stay unverified" >&2
+    fi
   fi
 fi
 export ST_REDIS_URL="${ST_REDIS_URL:-redis://127.0.0.1:6390}"
