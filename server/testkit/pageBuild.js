@@ -17,8 +17,12 @@ export function pageBuild() {
   if (!existsSync(path.join(site, 'sticktower.wasm'))) {
     return { missing: `no page build at ${site}: make it with bash scripts/web-build.sh (or set ST_WEB_BUILD)` };
   }
-  const version = execFileSync(process.execPath, [WASM_REPLAY, site, '--version'], { encoding: 'utf8' }).trim().split(' ').at(-1);
-  return { site, version };
+  try {
+    const said = execFileSync(process.execPath, [WASM_REPLAY, site, '--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    return { site, version: said.trim().split(' ').at(-1) };
+  } catch {
+    return { missing: `the page build at ${site} does not run under Node: rebuild it with bash scripts/web-build.sh` };
+  }
 }
 
 /**
