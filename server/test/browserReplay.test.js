@@ -1,9 +1,11 @@
 // A browser recording replays alike wherever a verifier runs the page's module: the same game
 // played by the page's built-in player is replayed in Node as it is, with the C library's FMA and
 // AVX2 paths off, and on one processor with V8's own threads off and only its baseline compiler,
-// and each replay ends with every stick where the recording left it, the same score and figures.
+// and each replay ends with every stick where the recording left it, the same score and figures;
+// and a page replay past its time limit is killed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { replayRecording } from '../src/boards/ReplayRun.js';
 import { pageBuild, recordPageGame, replayInPage } from '../testkit/pageBuild.js';
 
 const page = pageBuild();
@@ -28,4 +30,12 @@ test('a browser recording replays to the same end on other code paths and one pr
     });
     for (let i = 1; i < ends.length; i++) assert.deepEqual(ends[i], ends[0], `${game}: ${WAYS[i][0]} against ${WAYS[0][0]}`);
   }
+});
+
+test('a page replay still running at its time limit is killed, as a native one is', { skip: page.missing }, async () => {
+  const { text } = recordPageGame(page.site, 'stack', 7);
+  const run = await replayRecording({ site: page.site }, text, { timeoutMs: 50 });
+  assert.deepEqual([run.timedOut, run.signal, run.report], [true, 'SIGKILL', null]);
+  const whole = await replayRecording({ site: page.site }, text, { timeoutMs: 60_000 });
+  assert.deepEqual([whole.timedOut, whole.code, whole.report?.games_over], [false, 0, 1]);
 });
