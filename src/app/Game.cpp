@@ -11,12 +11,10 @@
 #include <system_error>
 #include <thread>
 
-#include "app/BoardCapture.h"
 #include "app/DataDirLock.h"
 #include "app/DevOverlay.h"
 #include "app/GameSession.h"
-#include "app/InputReplay.h"
-#include "app/StickPoses.h"
+#include "app/RunInput.h"
 #include "app/StopSignals.h"
 #include "core/GameContext.h"
 #include "platform/AudioDevice.h"
@@ -33,8 +31,8 @@ namespace st {
 namespace {
 // A stall (a debugger, a slow disk) must not hand the physics seconds to catch up on.
 constexpr float kMaxFrameSeconds = 1.0f / 15.0f;
-// The built-in player got nowhere; 1 is a refused start or a file not written, 2 a bad command line.
-constexpr int kExitStalled = 3;
+// Exit codes: 1 a refused start or a file not written, 2 a bad command line or log, and
+// RunInput's (3: the built-in player got nowhere).
 
 // Why the file could not be written there, or empty when it can.
 std::string WritePathProblem(const std::filesystem::path& file) {
@@ -80,18 +78,11 @@ int RunGame(const GameOptions& options) {
             return 2;
         }
     }
-    // A replay runs with the settings it was recorded with.
-    GameOptions sessionOptions = options;
-    std::optional<InputReplay> replay;
-    if (!options.replay.empty()) {
-        std::string why;
-        auto log = InputLog::Load(options.replay, why);
-        if (!log) {
-            std::cerr << "sticktower: " << why << '\n';
-            return 2;
-        }
-        log->settings.ApplyTo(sessionOptions);
-        replay.emplace(std::move(*log));
+    std::string unreadable;
+    const std::unique_ptr<RunInput> run = RunInput::Load(options, unreadable);
+    if (!run) {
+        std::cerr << "sticktower: " << unreadable << '\n';
+        return 2;
     }
     const bool draw = !options.headless || !options.screenshot.empty();
     Screen screen;
@@ -132,50 +123,36 @@ int RunGame(const GameOptions& options) {
 
     StopSignals signals;
     SessionSystems systems;
-    // A run keeps each board game's input in memory from the game's fresh start, so that the game
-    // can be sent; a replay begins games afresh as the recorded run did.
-    std::unique_ptr<BoardCapture> capture;
-    if (!replay) {
-        capture = std::make_unique<BoardCapture>(options);
-        capture->Connect(systems);
-    } else {
-        systems.freshStarts = true;
-    }
+    run->Connect(systems);
     // A headless run draws only its last frame, for the screenshot, after the loop.
     if (!options.headless) systems.renderer = screen.renderer.get();
     systems.sounds = audio.get();
-    GameSession session(sessionOptions, dataDir, systems);
+    GameSession session(run->SessionOptions(), dataDir, systems);
     // What the loop does around the session's frames (drawing, the overlay) is the session's too.
     const GameContext::Scope current(session.context());
     if (screen.window) Debug::Log("Window: " + LogText(screen.window->ContextDescription()));
     if (!noAudio.empty()) Debug::Log("Sound: " + LogText(noAudio));
     if (!unlocked.empty()) Debug::Log("Data directory: " + LogText(unlocked));
-    if (std::string why; capture && !capture->Start(session.runtime().input(), why)) {
-        std::cerr << "sticktower: " << why << '\n';
-        return 1;
-    }
     // The window's input, and around it the recording; or the replay's input instead.
     std::function<InputFrame(Input&)> driver;
     if (!options.headless) driver = [&window = *screen.window](Input& input) { return window.PumpEvents(input); };
-    if (capture)
-        session.SetInputFeed([&](World&, Input& input) { capture->Capture(input, driver); });
-    else if (replay)
-        session.SetInputFeed([&](World&, Input& input) { replay->Feed(input); });
-    else if (driver)
-        session.SetInputFeed([&](World&, Input& input) { driver(input); });
+    if (std::string why; !run->Start(session, driver, why)) {
+        std::cerr << "sticktower: " << why << '\n';
+        return 1;
+    }
     if (options.headless) {
         // Online, the peer and the server's clocks run on the wall clock: so do the frames.
         const bool paced = options.start == "online";
         auto due = std::chrono::steady_clock::now();
-        while (!StopSignals::Requested() && !(replay && replay->Done())) {
+        while (!StopSignals::Requested() && !run->Done()) {
             if (screen.window) screen.Frame(session.runtime());
-            const float dt = replay ? replay->NextDt() : GameSession::kFixedDt;
+            const float dt = run->Dt(GameSession::kFixedDt);
             if (paced) {
                 due += std::chrono::microseconds(static_cast<long>(dt * 1e6f));
                 std::this_thread::sleep_until(due);
             }
             if (!session.Frame(dt)) break;
-            if (capture) capture->EndFrame(dt, session);
+            run->EndFrame(dt, session);
         }
         if (screen.renderer) {
             const World& world = session.runtime().world();
@@ -202,7 +179,7 @@ int RunGame(const GameOptions& options) {
             devOverlay.Show(window, session.runtime().world(), *screen.renderer);
             screen.Frame(session.runtime());
             const bool more = session.Frame(dt);
-            if (more && capture) capture->EndFrame(dt, session);
+            if (more) run->EndFrame(dt, session);
             // The last frame is shown too: a run of N frames puts N on the screen. The home page of a
             // scene begun afresh for a game is left unshown: the last picture stays until the game's.
             if (!session.BeganAfreshThisFrame()) {
@@ -214,24 +191,10 @@ int RunGame(const GameOptions& options) {
             if (!more) break;
         }
     }
-    int exitCode = 0;
-    if (!session.Stalled().empty()) {
-        std::cerr << "sticktower: " << session.Stalled() << '\n';
-        exitCode = kExitStalled;
-    }
-    if (!options.screenshot.empty() && screen.renderer && !SaveScreenshot(*screen.renderer, options.screenshot))
-        exitCode = 1;
-    if (!options.report.empty() && !session.Report().Write(options.report)) exitCode = 1;
-    if (capture && !capture->Finish(StickPoses(session.runtime().world()))) {
-        std::cerr << "sticktower: could not write the recording " << options.record << '\n';
-        exitCode = 1;
-    }
-    if (replay && replay->Done()) {
-        if (const std::string how = replay->Divergence(StickPoses(session.runtime().world())); !how.empty()) {
-            std::cerr << "sticktower: the replay ended otherwise than the recording: " << how << '\n';
-            exitCode = 1;
-        }
-    }
+    const bool shot =
+        options.screenshot.empty() || !screen.renderer || SaveScreenshot(*screen.renderer, options.screenshot);
+    int exitCode = run->Finish(session);
+    if (!shot && exitCode == 0) exitCode = 1;
     return exitCode;
 }
 

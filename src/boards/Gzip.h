@@ -1,5 +1,6 @@
 #pragma once
-// Packs bytes as one gzip member (zlib, best compression), as the boards take a recording.
+// Packs bytes as one gzip member (zlib, best compression), as the boards take a recording: the
+// desktop's Debian libz, and the page's the same zlib compiled for it (cmake/Web.cmake).
 #include <string>
 #include <string_view>
 
