@@ -10,10 +10,6 @@
 
 namespace st {
 
-namespace {
-bool IsBoardGame(const std::string& game) { return game == "solo" || game == "stack" || game == "infinite"; }
-}  // namespace
-
 BoardCapture::BoardCapture(const GameOptions& options)
     : options_(options), boards_(RunSettings::Of(options)), game_(IsBoardGame(options.start) ? options.start : "") {}
 

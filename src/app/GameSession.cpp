@@ -45,8 +45,6 @@ void OpenStartPage(World& world, const std::string& start) {
     GameObject* control = world.Find(path);
     if (Button* button = control ? control->GetComponent<Button>() : nullptr) button->Click();
 }
-
-bool IsBoardGame(std::string_view game) { return game == "solo" || game == "stack" || game == "infinite"; }
 }  // namespace
 
 // Every board game begins afresh but the one the session's own press of the start control opens,

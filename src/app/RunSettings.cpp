@@ -15,4 +15,6 @@ void RunSettings::ApplyTo(GameOptions& o) const {
     o.adLatency = adLatency;
 }
 
+bool IsBoardGame(std::string_view start) { return start == "solo" || start == "stack" || start == "infinite"; }
+
 }  // namespace st

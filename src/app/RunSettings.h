@@ -3,6 +3,7 @@
 // from these gives the same scene and draws.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/GameOptions.h"
 
@@ -18,5 +19,8 @@ struct RunSettings {
     static RunSettings Of(const GameOptions& options);
     void ApplyTo(GameOptions& options) const;
 };
+
+/// The games with boards ("solo", "stack", "infinite"): each begins afresh and can be sent.
+bool IsBoardGame(std::string_view start);
 
 }  // namespace st
