@@ -239,7 +239,7 @@ void ClassicBot::Feed(World& world, Input& input) {
             }
             // Pressed, the new game may wait for an advertisement (or a fresh scene): this state
             // lasts until it has begun.
-            PressButton(input, pages->controls.gameOverRestart.Get()) ||
+            if (!PressButton(input, pages->controls.gameOverRestart.Get()))
                 PressButton(input, pages->controls.classicFinalRestart.Get());
             return;
     }
